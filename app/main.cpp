@@ -1,0 +1,118 @@
+// The game in a real SDL window: creates the window, the platform and Main, and runs the loop.
+//
+// The loop sleeps in SDL_WaitEventTimeout until the earlier of the next frame and the next timer
+// deadline, so a movement tick fires on time whatever the frame rate, and an idle game costs
+// nothing: a frame is presented only when the board or the window changed.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/main.hpp"
+#include "platform/sdl_canvas.hpp"
+#include "platform/sdl_platform.hpp"
+#include "platform/sdl_input.hpp"
+
+namespace {
+
+constexpr double LAYOUT_W = 720.0;
+constexpr double LAYOUT_H = 1280.0;
+constexpr Color WINDOW_BG{0.07f, 0.07f, 0.09f};
+
+// The window's starting size: 720 x 1280 shrunk to fit the display's usable area.
+void initial_window_size(int& w, int& h) {
+  w = static_cast<int>(LAYOUT_W);
+  h = static_cast<int>(LAYOUT_H);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double f = std::min({1.0, usable.w / LAYOUT_W, usable.h / LAYOUT_H});
+    w = std::max(1, static_cast<int>(std::floor(LAYOUT_W * f)));
+    h = std::max(1, static_cast<int>(std::floor(LAYOUT_H * f)));
+  }
+}
+
+}  // namespace
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "velvetcrawl: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  int win_w, win_h;
+  initial_window_size(win_w, win_h);
+  SDL_Window* window =
+      SDL_CreateWindow("Velvet Crawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "velvetcrawl: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::fprintf(stderr, "velvetcrawl: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+
+  SdlPlatform platform;
+  Main game(platform);
+  WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
+  game.window_w = mapping.layout_w;
+  game.window_h = mapping.layout_h;
+  game.start_up();
+  // Until the menu exists, a classic game starts at once; Enter starts a new one after a death.
+  game._on_start_game_pressed();
+
+  SdlCanvas canvas(renderer, mapping.scale);
+  bool dirty = true;
+  bool running = true;
+  double next_frame = platform.monotonic_seconds();
+  constexpr double FRAME = 1.0 / 60.0;
+
+  while (running) {
+    game.timers.run_due(0.25);
+    const double now = platform.monotonic_seconds();
+    if (now >= next_frame) {
+      if (game.run_frame()) dirty = true;
+      if (dirty) {
+        canvas.set_scale(mapping.scale);
+        canvas.clear(WINDOW_BG);
+        game.board_picture.replay(canvas);
+        SDL_RenderPresent(renderer);
+        dirty = false;
+      }
+      next_frame += FRAME;
+      if (next_frame < now) next_frame = now + FRAME;  // fell behind: do not burst frames
+    }
+
+    const double wake = std::min(next_frame, game.timers.next_deadline());
+    const double wait_ms = std::ceil((wake - platform.monotonic_seconds()) * 1000.0);
+    SDL_Event ev;
+    const int timeout = static_cast<int>(std::clamp(wait_ms, 0.0, 1000.0));
+    if (!SDL_WaitEventTimeout(&ev, timeout)) continue;
+    do {
+      if (ev.type == SDL_QUIT) {
+        running = false;
+      } else if (ev.type == SDL_WINDOWEVENT) {
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
+          game._on_window_resized(mapping.layout_w, mapping.layout_h);
+        }
+        dirty = true;
+      } else {
+        InputEvent input;
+        if (translate_input(ev, mapping, input)) game._on_input_event(input);
+      }
+    } while (running && SDL_PollEvent(&ev));
+  }
+
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

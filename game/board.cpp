@@ -1,0 +1,114 @@
+// The board: the snake's start, ordinary fruit and its placement, and the cells the snake covers.
+#include <algorithm>
+
+#include "game/main.hpp"
+
+void Main::_place_classic_snake() {
+  direction = DIR_RIGHT;
+  const int cx = GRID_W / 2;
+  const int cy = GRID_H / 2;
+  snake = {{cx - 1, cy}, {cx - 2, cy}, {cx - 3, cy}};
+}
+
+bool Main::_is_obstacle(Cell c) const {
+  return std::find(obstacles.begin(), obstacles.end(), c) != obstacles.end();
+}
+
+std::vector<Cell> Main::_food_positions() const {
+  std::vector<Cell> out;
+  out.reserve(food_list.size());
+  for (const FoodItem& f : food_list) out.push_back(f.pos);
+  return out;
+}
+
+void Main::_spawn_food() {
+  // Free cells are those not covered by the snake, not a fruit and not an obstacle; they are
+  // numbered column by column (x 0..19, and y 0..29 within each column) and one is drawn.
+  BoardMask& taken = scratch_mask_;
+  _fill_snake_occupied_mask(taken);
+  for (const FoodItem& f : food_list) taken.set(f.pos);
+  for (Cell o : obstacles) taken.set(o);
+
+  const int free_count = BOARD_CELLS - static_cast<int>(taken.count());
+  if (free_count <= 0) return;
+  int k = static_cast<int>(rng.uniform_int(free_count));
+  for (int x = 0; x < GRID_W; ++x) {
+    for (int y = 0; y < GRID_H; ++y) {
+      const Cell c{x, y};
+      if (taken.test(c)) continue;
+      if (k-- == 0) {
+        food_list.push_back({c, now()});
+        return;
+      }
+    }
+  }
+}
+
+void Main::_spawn_foods_to_fill() {
+  while (static_cast<int>(food_list.size()) < food_count) {
+    const std::size_t before = food_list.size();
+    _spawn_food();
+    if (food_list.size() == before) return;
+  }
+}
+
+std::vector<Cell> Main::_wide_perp_offsets(Cell dir) const {
+  if (wide_level <= 0 || (dir.x == 0 && dir.y == 0)) return {};
+  const Cell perp{-dir.y, dir.x};
+  if (wide_level == 1) return {perp};
+  return {perp, -perp};
+}
+
+Cell Main::_segment_dir(const std::vector<Cell>& arr, int i) const {
+  // Walks toward the head until a segment differs from the one behind it.
+  const int last = static_cast<int>(arr.size()) - 1;
+  for (int j = i; j >= 0; --j) {
+    if (j != last && arr[j] != arr[j + 1]) return arr[j] - arr[j + 1];
+  }
+  return direction;
+}
+
+std::vector<Cell> Main::_occupied_cells_for(const std::vector<Cell>& arr, int i) const {
+  std::vector<Cell> out{arr[i]};
+  if (wide_level > 0) {
+    for (Cell off : _wide_perp_offsets(_segment_dir(arr, i))) out.push_back(arr[i] + off);
+  }
+  return out;
+}
+
+std::unordered_set<Cell, CellHash> Main::_snake_occupied_set() const {
+  std::unordered_set<Cell, CellHash> out;
+  for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
+    for (Cell c : _occupied_cells_for(snake, i)) out.insert(c);
+  }
+  return out;
+}
+
+void Main::_fill_snake_occupied_mask(BoardMask& mask) const {
+  mask.clear();
+  const int n = static_cast<int>(snake.size());
+  if (wide_level <= 0) {
+    for (Cell c : snake) mask.set(c);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const Cell dir = _segment_dir(snake, i);
+    mask.set(snake[i]);
+    const Cell perp{-dir.y, dir.x};
+    if (dir.x == 0 && dir.y == 0) continue;
+    mask.set(snake[i] + perp);
+    if (wide_level >= 2) mask.set(snake[i] - perp);
+  }
+}
+
+std::vector<Cell> Main::_head_occupied_cells(Cell pos) const {
+  std::vector<Cell> out{pos};
+  for (Cell off : _wide_perp_offsets(direction)) out.push_back(pos + off);
+  return out;
+}
+
+int Main::_wide_score_multiplier() const {
+  if (wide_level >= 2) return 3;
+  if (wide_level >= 1) return 2;
+  return 1;
+}

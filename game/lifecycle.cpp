@@ -1,0 +1,232 @@
+// Start-up, the start and end of a game, the round reset, and the entry points that start games.
+#include <algorithm>
+
+#include "game/main.hpp"
+
+const char* app_state_name(AppState s) {
+  switch (s) {
+    case AppState::MENU: return "MENU";
+    case AppState::PLAYING: return "PLAYING";
+    case AppState::SCORES: return "SCORES";
+    case AppState::ABOUT: return "ABOUT";
+    case AppState::OPTIONS: return "OPTIONS";
+    case AppState::DEBUG: return "DEBUG";
+    case AppState::DONATE: return "DONATE";
+    case AppState::TRACKS: return "TRACKS";
+    case AppState::TRACK_DETAIL: return "TRACK_DETAIL";
+    case AppState::TRACK_IMPORT: return "TRACK_IMPORT";
+  }
+  return "MENU";
+}
+
+const char* layout_mode_name(LayoutMode m) {
+  return m == LayoutMode::DESKTOP ? "DESKTOP" : "PORTRAIT";
+}
+
+Main::Main(Platform& p)
+    : platform(p),
+      timers([&p] { return p.monotonic_seconds(); }),
+      move_timer(timers, "move_timer", START_SPEED, true, [this] { _on_tick(); }),
+      power_fruit_spawn_timer(timers, "power_fruit_spawn_timer", POWER_FRUIT_CHECK_INTERVAL, true,
+                              [this] { _on_power_fruit_spawn_check(); }),
+      power_fruit_despawn_timer(timers, "power_fruit_despawn_timer", POWER_FRUIT_MIN_LIFETIME,
+                                false, [this] { _on_power_fruit_expired(); }),
+      phase_mode_timer(timers, "phase_mode_timer", BLINK_DURATION, false,
+                       [this] { _on_phase_mode_end(); }),
+      speed_boost_timer(timers, "speed_boost_timer", GREEN_DURATION, false,
+                        [this] { _on_speed_boost_end(); }),
+      wide_timer(timers, "wide_timer", WIDE_DURATION, false, [this] { _on_wide_end(); }),
+      mouse_spawn_timer(timers, "mouse_spawn_timer", MOUSE_SPAWN_MIN_INTERVAL, false,
+                        [this] { _on_mouse_spawn_check(); }),
+      mouse_move_timer(timers, "mouse_move_timer", MOUSE_MOVE_INTERVAL, true,
+                       [this] { _on_mouse_tick(); }),
+      door_reenter_timer(timers, "door_reenter_timer", LEVEL_RELOAD_PAUSE_DURATION, false,
+                         [this] { _on_door_reenter_timeout(); }),
+      autoplay_restart_timer(timers, "autoplay_restart_timer", AUTOPLAY_RESTART_DELAY, false,
+                             [this] { _on_autoplay_restart_timeout(); }),
+      options_title_tap_reset_timer(timers, "options_title_tap_reset_timer",
+                                    DEBUG_TAP_RESET_WINDOW, false,
+                                    [this] { _on_options_title_tap_reset(); }),
+      reset_scores_arm_timer(timers, "reset_scores_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
+                             [this] { _on_reset_scores_arm_timeout(); }),
+      track_delete_arm_timer(timers, "track_delete_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
+                             [this] { _on_track_delete_arm_timeout(); }) {}
+
+void Main::start_up() {
+  // 1. Seed the one random source.
+  rng.reseed(platform.random_seed());
+  // 2. The configured version.
+  game_version = platform.version();
+  // 3-6. Stores, widgets and audio join here as they are built; the timers exist already.
+  // 7. Lay out for the current window.
+  _apply_layout();
+  // 9. Show the menu.
+  _set_screen(AppState::MENU);
+}
+
+void Main::_start_new_game() {
+  game_over = false;
+  score = 0;
+  was_auto_play_run = auto_play;
+  current_level = 1;
+
+  door_open = false;
+  door_crossing_active = false;
+  door_crossing_ticks_elapsed = 0;
+  door_crossing_paused = false;
+  door_reenter_timer.stop();
+
+  next_level_score = debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP;
+
+  _reset_round_state(false);
+  move_timer.start();
+
+  game_over_panel_visible = false;
+  name_entry_panel_visible = false;
+
+  _update_score_label();
+  _request_redraw();
+}
+
+void Main::_reset_round_state(bool keep_snake) {
+  mouse_appeared_this_level = false;
+
+  if (!keep_snake) {
+    direction_queue.clear();
+    snake.clear();
+    _place_classic_snake();
+  }
+
+  food_list.clear();
+
+  power_fruit.reset();
+  power_fruit_despawn_timer.stop();
+  phase_mode_active = false;
+  phase_mode_timer.stop();
+  speed_boost_active = false;
+  speed_boost_timer.stop();
+  if (power_fruits_enabled || debug_test_mode) {
+    power_fruit_spawn_timer.set_period(debug_test_mode ? DEBUG_POWER_FRUIT_CHECK_INTERVAL
+                                                       : POWER_FRUIT_CHECK_INTERVAL);
+    power_fruit_spawn_timer.start();
+  } else {
+    power_fruit_spawn_timer.stop();
+  }
+
+  mouse.reset();
+  mouse_move_timer.stop();
+  mouse_spawn_timer.stop();
+
+  _spawn_level_obstacles();
+  _spawn_foods_to_fill();
+
+  door_open = false;
+
+  if (debug_test_mode) {
+    _spawn_mouse();
+  } else if (mouse_hunt_enabled) {
+    _arm_mouse_spawn_timer();
+  }
+
+  base_speed = std::max(START_SPEED, _speed_floor());
+  _apply_effective_speed();
+}
+
+void Main::_end_game(const std::string& cause) {
+  last_end_game_cause = cause;
+  if (cause == "self") {
+    _play_sfx(SFX_DIE_SELF);
+  } else if (cause == "obstacle") {
+    _play_sfx(SFX_DIE_OBSTACLE);
+  } else {
+    _play_sfx(SFX_DIE_WALL);
+  }
+
+  game_over = true;
+
+  move_timer.stop();
+  power_fruit_spawn_timer.stop();
+  power_fruit_despawn_timer.stop();
+  phase_mode_timer.stop();
+  speed_boost_timer.stop();
+  wide_timer.stop();
+
+  power_fruit.reset();
+  phase_mode_active = false;
+  speed_boost_active = false;
+  wide_level = 0;
+
+  mouse_spawn_timer.stop();
+  mouse_move_timer.stop();
+  mouse.reset();
+
+  // Until records exist, every game ends on the game-over panel.
+  game_over_panel_visible = true;
+
+  if (auto_play && autoplay_auto_restart_enabled && !autoplay_restart_suspended_by_touch &&
+      !debug_test_mode) {
+    autoplay_restart_timer.start();
+  }
+}
+
+void Main::_on_start_game_pressed() {
+  auto_play = false;
+  debug_test_mode = false;
+  _set_screen(AppState::PLAYING);
+  _start_new_game();
+}
+
+void Main::_on_autoplay_menu_pressed() {
+  auto_play = true;
+  debug_test_mode = false;
+  autoplay_restart_suspended_by_touch = false;
+  _set_screen(AppState::PLAYING);
+  _start_new_game();
+}
+
+void Main::_on_restart_pressed() {
+  auto_play = false;
+  debug_test_mode = false;
+  if (active_track) {
+    active_track_phase_index = 0;
+    active_track_completed = false;
+  }
+  _start_new_game();
+}
+
+void Main::_on_auto_play_pressed() {
+  auto_play = true;
+  debug_test_mode = false;
+  autoplay_restart_suspended_by_touch = false;
+  if (active_track) {
+    active_track_phase_index = 0;
+    active_track_completed = false;
+  }
+  _start_new_game();
+}
+
+void Main::_on_test_button_pressed() {
+  auto_play = false;
+  debug_test_mode = true;
+  _set_screen(AppState::PLAYING);
+  _start_new_game();
+}
+
+void Main::_on_autoplay_restart_timeout() {
+  if (!auto_play || !autoplay_auto_restart_enabled || autoplay_restart_suspended_by_touch ||
+      app_state != AppState::PLAYING) {
+    return;
+  }
+  if (active_track) {
+    active_track_phase_index = 0;
+    active_track_completed = false;
+  }
+  _start_new_game();
+}
+
+void Main::_on_menu_from_gameover_pressed() {
+  auto_play = false;
+  active_track.reset();
+  active_track_completed = false;
+  _set_screen(AppState::MENU);
+}

@@ -1,0 +1,47 @@
+// The speed model: the base interval, its floor, the overrides and the wall slow-down.
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/main.hpp"
+
+double Main::_speed_floor() const { return std::max(MIN_SPEED, CELL_SIZE_METERS / max_speed_mps); }
+
+int Main::_distance_to_wall(Cell head, Cell dir) const {
+  if (dir == DIR_RIGHT) return GRID_W - 1 - head.x;
+  if (dir == DIR_LEFT) return head.x;
+  if (dir == DIR_DOWN) return GRID_H - 1 - head.y;
+  if (dir == DIR_UP) return head.y;
+  return 999;
+}
+
+bool Main::_is_safe_door_ahead(Cell head, Cell dir) const {
+  return _levels_active() && door_open && dir == door_exit_dir && std::abs(head.y - door_row) <= 1;
+}
+
+void Main::_apply_effective_speed() {
+  double interval;
+  if (door_crossing_active) {
+    interval = door_crossing_speed;
+  } else {
+    const double floor = _speed_floor();
+    if (phase_mode_active) {
+      interval = floor;
+    } else if (speed_boost_active) {
+      interval = std::max(floor, base_speed / GREEN_SPEED_MULT);
+    } else {
+      interval = base_speed;
+    }
+    if (assisted_gameplay_enabled && !phase_mode_active && !snake.empty()) {
+      const Cell head = snake.front();
+      const int d = _distance_to_wall(head, direction);
+      if (d < WALL_SLOWDOWN_DISTANCE && !_is_safe_door_ahead(head, direction)) {
+        interval /= WALL_SLOWDOWN_MIN_FACTOR +
+                    (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE;
+      }
+    }
+  }
+  move_timer.set_period(interval);
+  _update_speed_label();
+}
+
+double Main::displayed_speed_mps() const { return CELL_SIZE_METERS / move_timer.period(); }

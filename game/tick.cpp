@@ -1,0 +1,113 @@
+// The movement tick: one step of the snake and everything that follows from it, in fixed order.
+#include <algorithm>
+
+#include "game/main.hpp"
+
+namespace {
+bool contains(const std::vector<Cell>& cells, Cell c) {
+  return std::find(cells.begin(), cells.end(), c) != cells.end();
+}
+}  // namespace
+
+void Main::_on_tick() {
+  if (game_over) return;
+
+  _expire_rotten_food();
+
+  if (door_crossing_active) {
+    _tick_door_crossing();
+    return;
+  }
+  if (snake.empty()) return;  // only during the level-load pause, when this timer is stopped
+
+  // Direction of this move: the pilot's, or one queued turn.
+  if (auto_play) {
+    direction = _compute_auto_direction();
+  } else if (!direction_queue.empty()) {
+    direction = direction_queue.front();
+    direction_queue.erase(direction_queue.begin());
+  }
+
+  Cell new_head = snake.front() + direction;
+
+  if (!in_board(new_head)) {
+    if (_levels_active() && _is_door_exit(snake.front(), direction, new_head)) {
+      door_crossing_active = true;
+      door_crossing_ticks_elapsed = 0;
+      door_crossing_speed = std::min(
+          base_speed, DOOR_CROSSING_MAX_DURATION / std::max<double>(1.0, snake.size()));
+      direction_queue.clear();
+      _tick_door_crossing();
+      return;
+    }
+    if (phase_mode_active) {
+      new_head.x = ((new_head.x % GRID_W) + GRID_W) % GRID_W;
+      new_head.y = ((new_head.y % GRID_H) + GRID_H) % GRID_H;
+    } else {
+      _end_game("wall");
+      return;
+    }
+  }
+
+  if (wide_level > 0 && !phase_mode_active) {
+    for (Cell off : _wide_perp_offsets(direction)) {
+      if (!in_board(new_head + off)) {
+        _end_game("wall");
+        return;
+      }
+    }
+  }
+
+  const std::vector<Cell> head_cells = _head_occupied_cells(new_head);
+  if (!phase_mode_active) {
+    for (Cell c : head_cells) {
+      if (contains(snake, c)) {
+        _end_game("self");
+        return;
+      }
+      if (_is_obstacle(c)) {
+        _end_game("obstacle");
+        return;
+      }
+    }
+  }
+
+  snake.insert(snake.begin(), new_head);
+
+  if (mouse && contains(head_cells, mouse->pos)) {
+    _resolve_mouse_caught();
+    snake.pop_back();
+  } else if (power_fruit && contains(head_cells, power_fruit->pos)) {
+    const std::string kind = power_fruit->type;
+    _eat_power_fruit(kind);
+  } else {
+    auto eaten = std::find_if(food_list.begin(), food_list.end(),
+                              [&](const FoodItem& f) { return contains(head_cells, f.pos); });
+    if (eaten != food_list.end()) {
+      const FoodItem fruit = *eaten;
+      food_list.erase(eaten);
+      if (!door_open) _spawn_food();
+      if (_is_food_rotten(fruit)) {
+        _play_sfx(SFX_EAT_BAD);
+        score = std::max(0, score - ROTTEN_EAT_SCORE_PENALTY);
+      } else {
+        _play_sfx(SFX_EAT);
+        score += (_levels_active() ? LEVEL_FOOD_SCORE : FOOD_SCORE) * _wide_score_multiplier();
+        base_speed = std::max(_speed_floor(), base_speed - SPEED_STEP);
+        _apply_effective_speed();
+      }
+      _update_score_label();
+    } else {
+      snake.pop_back();
+    }
+  }
+
+  if (active_track) {
+    if (!active_track_completed && !door_open && score >= next_phase_score) _open_track_door();
+  } else if (levels_enabled && !door_open && score >= next_level_score) {
+    _open_level_door();
+  }
+
+  _apply_effective_speed();
+  _request_redraw();
+}

@@ -1,0 +1,58 @@
+#include "platform/headless_platform.hpp"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "game/main.hpp"
+#include "platform/file_store.hpp"
+
+HeadlessPlatform::HeadlessPlatform(std::string data_dir, std::string assets_dir,
+                                   std::uint64_t seed, std::int64_t unix_time_at_zero)
+    : version_text(VC_VERSION),
+      data_dir_(std::move(data_dir)),
+      assets_dir_(std::move(assets_dir)),
+      seed_(seed),
+      unix_at_zero_(unix_time_at_zero) {}
+
+std::int64_t HeadlessPlatform::unix_time() const {
+  return unix_at_zero_ + static_cast<std::int64_t>(std::floor(virtual_now));
+}
+
+std::optional<std::string> HeadlessPlatform::read_data_file(const std::string& name) {
+  return read_whole_file(join_path(data_dir_, name));
+}
+
+bool HeadlessPlatform::write_data_file(const std::string& name, const std::string& content) {
+  if (fail_writes) return false;
+  return write_file_atomic(join_path(data_dir_, name), content);
+}
+
+std::string HeadlessPlatform::asset_path(const std::string& relative) const {
+  return join_path(assets_dir_, relative);
+}
+
+bool HeadlessPlatform::asset_exists(const std::string& relative) const {
+  struct stat st{};
+  return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void HeadlessRunner::advance(double seconds) {
+  if (!(seconds > 0.0)) return;  // also refuses NaN
+  const double target = platform_.virtual_now + seconds;
+  for (;;) {
+    const double next_timer = main_.timers.next_deadline();
+    const double next_frame = static_cast<double>(next_frame_) * FRAME;
+    const double t = std::min(next_timer, next_frame);
+    if (t > target) break;
+    if (t > platform_.virtual_now) platform_.virtual_now = t;
+    if (next_timer <= next_frame) {
+      main_.timers.fire_next_due();
+    } else {
+      main_.run_frame();
+      ++next_frame_;
+      ++frames_;
+    }
+  }
+  platform_.virtual_now = target;
+}

@@ -1,0 +1,66 @@
+// The headless platform: a virtual clock, a data folder given to it, a clipboard in memory.
+// HeadlessRunner drives a Main in virtual time: timer expiries in deadline order and a frame
+// every 1/60 s, so a test or vc-driver sees exactly what the window would, only instantly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+class Main;
+
+class HeadlessPlatform : public Platform {
+ public:
+  // `data_dir` must exist; `assets_dir` holds locale/ and assets/.
+  HeadlessPlatform(std::string data_dir, std::string assets_dir, std::uint64_t seed,
+                   std::int64_t unix_time_at_zero);
+
+  double monotonic_seconds() const override { return virtual_now; }
+  std::int64_t unix_time() const override;
+  std::uint64_t random_seed() override { return seed_; }
+  std::optional<std::string> read_data_file(const std::string& name) override;
+  bool write_data_file(const std::string& name, const std::string& content) override;
+  std::string asset_path(const std::string& relative) const override;
+  bool asset_exists(const std::string& relative) const override;
+  std::string clipboard_text() override { return clipboard; }
+  void set_clipboard_text(const std::string& text) override { clipboard = text; }
+  void log_warning(const std::string& message) override { warnings.push_back(message); }
+  std::string version() const override { return version_text; }
+  bool is_web() const override { return web; }
+
+  const std::string& data_dir() const { return data_dir_; }
+
+  double virtual_now = 0.0;
+  std::string clipboard;
+  std::vector<std::string> warnings;
+  std::string version_text;
+  bool web = false;
+  // When set, every write fails (a read-only or full disk).
+  bool fail_writes = false;
+
+ private:
+  std::string data_dir_;
+  std::string assets_dir_;
+  std::uint64_t seed_;
+  std::int64_t unix_at_zero_;
+};
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(Main& main, HeadlessPlatform& platform) : main_(main), platform_(platform) {}
+  // Runs virtual time forward by `seconds`: timer expiries in deadline order, each handler seeing
+  // the clock at its own deadline, and a frame every 1/60 s.
+  void advance(double seconds);
+  double now() const { return platform_.virtual_now; }
+  int frames() const { return frames_; }
+
+  static constexpr double FRAME = 1.0 / 60.0;
+
+ private:
+  Main& main_;
+  HeadlessPlatform& platform_;
+  long next_frame_ = 1;  // index of the next frame; frame k runs at k / 60 s
+  int frames_ = 0;
+};

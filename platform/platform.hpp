@@ -1,0 +1,40 @@
+// Everything the game needs from the outside world, behind one interface.
+//
+// The game core never reads the real clock, the real home folder or the real clipboard: it asks
+// its Platform. The SDL platform serves the real window's game; the headless platform serves tests
+// and vc-driver with a virtual clock, a given data folder and a clipboard in memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Seconds since the application started (millisecond resolution or better).
+  virtual double monotonic_seconds() const = 0;
+  // The current Unix time in whole seconds.
+  virtual std::int64_t unix_time() const = 0;
+  // A seed for the random source: random on a real start, fixed in tests.
+  virtual std::uint64_t random_seed() = 0;
+
+  // Files in the per-user data folder, by bare file name ("options.json").
+  virtual std::optional<std::string> read_data_file(const std::string& name) = 0;
+  // Replaces the whole file atomically; false (and the old file intact) on any failure.
+  virtual bool write_data_file(const std::string& name, const std::string& content) = 0;
+
+  // Packaged resources ("locale/i18n.csv", "assets/icons/icon_snake.png").
+  virtual std::string asset_path(const std::string& relative) const = 0;
+  virtual bool asset_exists(const std::string& relative) const = 0;
+
+  virtual std::string clipboard_text() = 0;
+  virtual void set_clipboard_text(const std::string& text) = 0;
+
+  virtual void log_warning(const std::string& message) = 0;
+  // The application's configured version string; empty when none is configured.
+  virtual std::string version() const = 0;
+  // True inside a web browser (music waits for the first press there).
+  virtual bool is_web() const = 0;
+};

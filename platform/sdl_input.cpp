@@ -1,0 +1,70 @@
+#include "platform/sdl_input.hpp"
+
+#include <algorithm>
+
+WindowMapping window_mapping(SDL_Window* window, SDL_Renderer* renderer, double base_w,
+                             double base_h) {
+  WindowMapping m;
+  SDL_GetWindowSize(window, &m.window_w, &m.window_h);
+  int out_w = m.window_w, out_h = m.window_h;
+  if (renderer) SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+  out_w = std::max(1, out_w);
+  out_h = std::max(1, out_h);
+  m.window_to_output = m.window_w > 0 ? static_cast<double>(out_w) / m.window_w : 1.0;
+  m.scale = std::min(out_w / base_w, out_h / base_h);
+  m.layout_w = out_w / m.scale;
+  m.layout_h = out_h / m.scale;
+  return m;
+}
+
+namespace {
+Key key_of(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_UP: return Key::UP;
+    case SDLK_DOWN: return Key::DOWN;
+    case SDLK_LEFT: return Key::LEFT;
+    case SDLK_RIGHT: return Key::RIGHT;
+    case SDLK_RETURN: return Key::ENTER;
+    case SDLK_KP_ENTER: return Key::KP_ENTER;
+    case SDLK_BACKSPACE: return Key::BACKSPACE;
+    case SDLK_ESCAPE: return Key::ESCAPE;
+    case SDLK_TAB: return Key::TAB;
+    default: return Key::NONE;
+  }
+}
+}  // namespace
+
+bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& out) {
+  const double window_to_layout = m.window_to_output / m.scale;
+  switch (ev.type) {
+    case SDL_KEYDOWN:
+      out.type = InputType::KEY_PRESS;
+      out.key = key_of(ev.key.keysym.sym);
+      return out.key != Key::NONE;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      out.type = ev.type == SDL_FINGERDOWN ? InputType::TOUCH_PRESS
+                 : ev.type == SDL_FINGERUP ? InputType::TOUCH_RELEASE
+                                           : InputType::TOUCH_DRAG;
+      // Finger positions come normalised to the window.
+      out.x = ev.tfinger.x * m.layout_w;
+      out.y = ev.tfinger.y * m.layout_h;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which == SDL_TOUCH_MOUSEID) return false;  // already seen as a finger
+      out.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputType::MOUSE_PRESS : InputType::MOUSE_RELEASE;
+      out.x = ev.button.x * window_to_layout;
+      out.y = ev.button.y * window_to_layout;
+      return true;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return false;
+      out.type = InputType::MOUSE_MOTION;
+      out.x = ev.motion.x * window_to_layout;
+      out.y = ev.motion.y * window_to_layout;
+      return true;
+    default:
+      return false;
+  }
+}
