@@ -13,12 +13,12 @@
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/sdl_input.hpp"
+#include "ui/colors.hpp"
 
 namespace {
 
 constexpr double LAYOUT_W = 720.0;
 constexpr double LAYOUT_H = 1280.0;
-constexpr Color WINDOW_BG{0.07f, 0.07f, 0.09f};
 
 // The window's starting size: 720 x 1280 shrunk to fit the display's usable area.
 void initial_window_size(int& w, int& h) {
@@ -64,10 +64,8 @@ int main(int, char**) {
   game.window_w = mapping.layout_w;
   game.window_h = mapping.layout_h;
   game.start_up();
-  // Until the menu exists, a classic game starts at once; Enter starts a new one after a death.
-  game._on_start_game_pressed();
 
-  SdlCanvas canvas(renderer, mapping.scale);
+  SdlCanvas canvas(renderer, mapping.scale, platform);
   bool dirty = true;
   bool running = true;
   double next_frame = platform.monotonic_seconds();
@@ -78,10 +76,12 @@ int main(int, char**) {
     const double now = platform.monotonic_seconds();
     if (now >= next_frame) {
       if (game.run_frame()) dirty = true;
-      if (dirty) {
-        canvas.set_scale(mapping.scale);
+      canvas.set_scale(mapping.scale);
+      game.layout_ui(canvas);
+      if (dirty || game.ui_needs_redraw()) {
         canvas.clear(WINDOW_BG);
         game.board_picture.replay(canvas);
+        game.draw_ui(canvas);
         SDL_RenderPresent(renderer);
         dirty = false;
       }
@@ -106,7 +106,7 @@ int main(int, char**) {
         dirty = true;
       } else {
         InputEvent input;
-        if (translate_input(ev, mapping, input)) game._on_input_event(input);
+        if (translate_input(ev, mapping, input)) game.handle_input(input);
       }
     } while (running && SDL_PollEvent(&ev));
   }

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/main.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/ui_root.hpp"
 
 const char* app_state_name(AppState s) {
   switch (s) {
@@ -23,8 +25,12 @@ const char* layout_mode_name(LayoutMode m) {
   return m == LayoutMode::DESKTOP ? "DESKTOP" : "PORTRAIT";
 }
 
-Main::Main(Platform& p)
+Main::Main(Platform& p, I18n* given_i18n)
     : platform(p),
+      owned_i18n_(given_i18n ? nullptr
+                             : std::make_unique<I18n>(p.asset_path("locale/i18n.csv"),
+                                                      [&p](const std::string& m) { p.log_warning(m); })),
+      i18n(given_i18n ? *given_i18n : *owned_i18n_),
       timers([&p] { return p.monotonic_seconds(); }),
       move_timer(timers, "move_timer", START_SPEED, true, [this] { _on_tick(); }),
       power_fruit_spawn_timer(timers, "power_fruit_spawn_timer", POWER_FRUIT_CHECK_INTERVAL, true,
@@ -52,13 +58,20 @@ Main::Main(Platform& p)
       track_delete_arm_timer(timers, "track_delete_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
                              [this] { _on_track_delete_arm_timeout(); }) {}
 
+Main::~Main() = default;
+
 void Main::start_up() {
   // 1. Seed the one random source.
   rng.reseed(platform.random_seed());
   // 2. The configured version.
   game_version = platform.version();
-  // 3-6. Stores, widgets and audio join here as they are built; the timers exist already.
-  // 7. Lay out for the current window.
+  // 3. The stored files (the options also set the language).
+  _load_scores();
+  _load_options();
+  // 4. The timers exist from construction on, stopped.
+  // 5. Every widget, in the language just loaded.
+  _build_ui();
+  // 7. Lay out for the current window (again on every resize).
   _apply_layout();
   // 9. Show the menu.
   _set_screen(AppState::MENU);
@@ -83,6 +96,8 @@ void Main::_start_new_game() {
 
   game_over_panel_visible = false;
   name_entry_panel_visible = false;
+  if (game_over_panel) game_over_panel->set_visible(false);
+  if (name_entry_panel) name_entry_panel->set_visible(false);
 
   _update_score_label();
   _request_redraw();
@@ -160,8 +175,10 @@ void Main::_end_game(const std::string& cause) {
   mouse_move_timer.stop();
   mouse.reset();
 
-  // Until records exist, every game ends on the game-over panel.
-  game_over_panel_visible = true;
+  final_score_label_text = tr_format(t("hud_score"), score);
+  if (final_score_label) final_score_label->set_text(final_score_label_text);
+
+  _route_end_of_game();
 
   if (auto_play && autoplay_auto_restart_enabled && !autoplay_restart_suspended_by_touch &&
       !debug_test_mode) {

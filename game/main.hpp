@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/board_mask.hpp"
 #include "game/cell.hpp"
@@ -19,6 +22,8 @@
 #include "game/input_event.hpp"
 #include "game/random.hpp"
 #include "game/timer.hpp"
+#include "i18n/format.hpp"
+#include "i18n/i18n.hpp"
 #include "platform/platform.hpp"
 #include "ui/canvas.hpp"
 #include "ui/recording_canvas.hpp"
@@ -54,11 +59,28 @@ struct MouseState {
   Cell pos;
 };
 
-struct TrackRecord;  // a stored track (the track library)
+#include "tracks/track_record.hpp"
+class UiRoot;
+class Widget;
+class Panel;
+class Row;
+class Column;
+class Label;
+class Button;
+class Image;
+class ScrollArea;
+class LineEdit;
+class TextEdit;
+
+// The donation address shown and copied by the donation screen; empty until there is one.
+inline constexpr const char* DONATION_LIGHTNING_ADDRESS = "";
+inline constexpr const char* DONATION_QR_PATH = "assets/donation_qr.png";
 
 class Main {
  public:
-  explicit Main(Platform& platform);
+  // `i18n` is the loaded string table; without one, Main loads "locale/i18n.csv" itself.
+  explicit Main(Platform& platform, I18n* i18n = nullptr);
+  ~Main();
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;
 
@@ -147,8 +169,96 @@ class Main {
   void _start_level_load_pause();
   void _on_door_reenter_timeout();
 
+  // ---- Score store and leaderboards -------------------------------------------------------------
+  // Entries are kept as the JSON objects they are stored as (see records/score_store.cpp).
+  void _load_scores();
+  void _save_scores();
+  void _save_named_record(int score, const std::string& name);
+  void _save_level_record(int level, int score, const std::string& name);
+  nlohmann::json _human_scores() const;
+  static nlohmann::json _sorted_desc(const nlohmann::json& list);
+  nlohmann::json _get_all_time_top(int n) const;
+  nlohmann::json _get_weekly_top(int n) const;
+  nlohmann::json _get_daily_top(int n) const;
+  nlohmann::json _get_level_top(int n) const;
+  bool _qualifies_all_time(int score) const;
+  bool _qualifies_weekly(int score) const;
+  bool _qualifies_daily(int score) const;
+  bool _qualifies_as_record(int score) const;
+  bool _qualifies_as_level_record(int level, int score) const;
+  void _reset_scores();
+  void _update_best_autoplay_score(int score);
+  void _refresh_scores_panel();
+  void _add_section_header(Column* list, const std::string& text, const std::string& icon = "");
+  void _add_score_line_text(Column* list, const std::string& text);
+
+  // ---- Game over and record entry --------------------------------------------------------------
+  void _route_end_of_game();  // the second half of _end_game
+  void _prompt_new_record(int score, int level, bool qualifies_score, bool qualifies_level,
+                          const std::string& track_id = "");
+  std::string _join_pt(const std::vector<std::string>& texts) const;
+  void _on_save_name_pressed();
+  void _on_skip_name_pressed();
+  void _show_game_over_panel();
+  // Track records (the track library).
+  bool _qualifies_as_track_record(const TrackRecord& track, int score) const;
+  nlohmann::json _get_track_top(const TrackRecord& track, int n) const;
+  void _save_tracks();
+
+  // ---- Options ------------------------------------------------------------------------------
+  void _load_options();
+  void _save_options();
+  void _build_options_screen(Column* column);  // the title, the twelve rows and Back
+  void _refresh_options_panel();
+  void _on_reset_scores_pressed();
+
+  // ---- Developer screen and test mode ------------------------------------------------------------
+  void _build_debug_screen(Column* column);
+  void _on_options_title_tapped();
+  void _refresh_debug_panel();
+  void _on_toggle_layout_override();
+
   // ---- Screens, HUD, layout --------------------------------------------------------------
+  void _build_ui();
   void _set_screen(AppState s);
+  Panel* _panel_for(AppState s) const;
+  std::string _icon(const std::string& name);  // the icon's asset path, or "" when absent
+  void _set_btn_icon(Button* b, const std::string& name, double max_width = 40);
+  Row* _make_title_row(Widget* parent, const std::string& text, const std::string& icon,
+                       int font_size, double min_w = 0, double min_h = 0, bool autowrap = false);
+  Button* _make_button(Widget* parent, const std::string& key, const std::string& icon,
+                       double w, double h, int font_size, void (Main::*handler)());
+  void _ensure_parent(Widget* w, Widget* row);
+  void _center_secondary_panels(double w, double h);
+  void _set_door_msg_visible(bool on);
+  void _set_effect_visible(bool on);
+  std::string _level_text() const;
+  // Navigation.
+  void _on_view_tracks_pressed();
+  void _on_view_scores_pressed();
+  void _on_about_pressed();
+  void _on_options_pressed();
+  void _on_donate_pressed();
+  void _on_language_pressed();
+  void _on_back_to_menu_pressed();
+  void _on_debug_back_pressed();
+  void _on_track_detail_back_pressed();
+  void _on_track_import_back_pressed();
+  void _refresh_donate_panel();
+  void _on_donate_copy_pressed();
+  void _on_donate_copy_reset();
+  void _rebuild_ui_for_locale();
+  // An input event from the window: the widgets see it first, the game gets what they leave.
+  void handle_input(const InputEvent& ev);
+  // Work that waits until the current event is handled (the rebuild after a language change).
+  void after_event();
+  // Lays the widgets out (when something changed) with the given text metrics.
+  void layout_ui(TextMetrics& m);
+  // Draws the widget layer (above the board).
+  void draw_ui(Canvas& c);
+  bool ui_needs_redraw() const;
+  FontFace font_face() const;
+  std::string t(std::string_view key) const { return i18n.t(key); }
   void _on_window_resized(double w, double h);
   void _apply_layout();
   void _update_score_label();
@@ -180,6 +290,10 @@ class Main {
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;
+ private:
+  std::unique_ptr<I18n> owned_i18n_;
+ public:
+  I18n& i18n;
   Random rng;
   TimerQueue timers;
   double now() const { return platform.monotonic_seconds(); }
@@ -206,6 +320,25 @@ class Main {
   std::vector<Cell> direction_queue;
   std::vector<FoodItem> food_list;
   std::vector<Cell> obstacles;
+
+  // ---- Records ------------------------------------------------------------------------------------
+  nlohmann::json all_scores = nlohmann::json::array();    // ScoreEntry objects, in saved order
+  int best_autoplay_score = 0;
+  nlohmann::json level_scores = nlohmann::json::array();  // LevelScoreEntry objects
+  int pending_score = 0;
+  int pending_level = 1;
+  bool pending_qualifies_score = false;
+  bool pending_qualifies_level = false;
+  std::string pending_track_id;
+
+  // ---- Tracks -------------------------------------------------------------------------------------
+  std::vector<std::shared_ptr<TrackRecord>> imported_tracks;
+  std::string selected_track_id;
+  bool track_delete_armed = false;
+
+  // ---- Options screen and developer screen ----------------------------------------------------
+  bool reset_scores_armed = false;
+  int options_title_tap_count = 0;
 
   // ---- Options (the options file) -------------------------------------------------------------
   int food_count = DEFAULT_FOOD_COUNT;
@@ -255,6 +388,70 @@ class Main {
   double board_offset_x = 24.0, board_offset_y = 130.0;
   bool game_over_panel_visible = false;
   bool name_entry_panel_visible = false;
+
+  // ---- Widgets (rebuilt whole on a change of language) ------------------------------------------
+  std::unique_ptr<UiRoot> ui;
+  bool rebuild_pending = false;
+  std::unordered_map<std::string, bool> icon_exists_cache;
+  // HUD
+  Row* score_row = nullptr;
+  Label* score_label = nullptr;
+  Row* door_status_row = nullptr;
+  Image* door_status_icon = nullptr;
+  Label* door_status_label = nullptr;
+  Row* effect_status_row = nullptr;
+  Image* effect_status_icon = nullptr;
+  Label* effect_status_label = nullptr;
+  Row* line2_left_row = nullptr;
+  Row* level_row = nullptr;
+  Label* level_label = nullptr;
+  Row* speed_row = nullptr;
+  Label* speed_label = nullptr;
+  Row* autoplay_row = nullptr;
+  Label* autoplay_label = nullptr;
+  // Panels and their content columns
+  Panel* game_over_panel = nullptr;
+  Panel* name_entry_panel = nullptr;
+  Panel* menu_panel = nullptr;
+  Panel* scores_panel = nullptr;
+  Panel* about_panel = nullptr;
+  Panel* options_panel = nullptr;
+  Panel* debug_panel = nullptr;
+  Panel* donate_panel = nullptr;
+  Panel* tracks_panel = nullptr;
+  Panel* track_detail_panel = nullptr;
+  Panel* track_import_panel = nullptr;
+  Column* menu_column = nullptr;
+  Column* about_column = nullptr;
+  Column* donate_column = nullptr;
+  Column* options_column = nullptr;
+  Column* debug_column = nullptr;
+  Column* game_over_column = nullptr;
+  Column* name_entry_column = nullptr;
+  Column* track_import_column = nullptr;
+  // Pieces of the screens placed at fixed offsets from their block.
+  Row* scores_title_row = nullptr;
+  ScrollArea* scores_list = nullptr;
+  Button* scores_back = nullptr;
+  Row* tracks_title_row = nullptr;
+  Button* tracks_import_button = nullptr;
+  ScrollArea* tracks_list = nullptr;
+  Button* tracks_back = nullptr;
+  Row* track_detail_title_row = nullptr;
+  Button* track_play_button = nullptr;
+  ScrollArea* track_detail_list = nullptr;
+  Button* track_delete_button = nullptr;
+  Button* track_detail_back = nullptr;
+  // Menu, game over, record prompt, donation
+  Label* version_label = nullptr;
+  Button* language_button = nullptr;
+  Label* final_score_label = nullptr;
+  std::string final_score_label_text;
+  Label* name_score_label = nullptr;
+  LineEdit* name_field = nullptr;
+  Image* donate_image = nullptr;
+  Button* donate_copy_button = nullptr;
+  std::unique_ptr<Timer> donate_copy_reset_timer;
 
   // ---- Drawing ------------------------------------------------------------------------------
   bool redraw_requested = false;

@@ -28,12 +28,7 @@ void Main::_tick_door_crossing() {}
 void Main::_start_level_load_pause() {}
 void Main::_on_door_reenter_timeout() {}
 
-// HUD rows and the screens' timers.
-void Main::_update_score_label() {}
-void Main::_update_speed_label() {}
-void Main::_update_autoplay_label() {}
-void Main::_on_options_title_tap_reset() {}
-void Main::_on_reset_scores_arm_timeout() {}
+// The track library's delete confirmation.
 void Main::_on_track_delete_arm_timeout() {}
 
 // Sound effects.

@@ -1,6 +1,11 @@
 #include "platform/sdl_canvas.hpp"
 
+#include <SDL_image.h>
+
 #include <cmath>
+#include <utility>
+
+#include "platform/platform.hpp"
 
 namespace {
 Uint8 channel(float v) {
@@ -10,27 +15,172 @@ Uint8 channel(float v) {
 }
 }  // namespace
 
-int SdlCanvas::px(double v) const { return static_cast<int>(std::lround(v * scale_)); }
+void SdlCanvas::TextureDeleter::operator()(SDL_Texture* t) const {
+  if (t) SDL_DestroyTexture(t);
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, double scale, AssetResolver assets)
+    : renderer_(renderer),
+      scale_(scale),
+      assets_(std::move(assets)),
+      text_(std::make_unique<SdlText>(renderer)),
+      video_was_up_(SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+  clips_.reserve(8);
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, double scale, const Platform& platform)
+    : SdlCanvas(renderer, scale) {
+  set_asset_resolver(platform);
+}
+
+SdlCanvas::~SdlCanvas() {
+  if (video_was_up_ && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // SDL_Quit came first: the renderer and every texture of it are already gone.
+    text_->abandon_textures();
+    for (auto& [asset, img] : images_) (void)img.texture.release();
+  }
+  release_textures();
+}
+
+void SdlCanvas::release_textures() {
+  text_->release_textures();
+  images_.clear();
+}
+
+void SdlCanvas::set_asset_resolver(AssetResolver assets) {
+  assets_ = std::move(assets);
+  images_.clear();
+}
+
+void SdlCanvas::set_asset_resolver(const Platform& platform) {
+  set_asset_resolver([&platform](const std::string& asset) { return platform.asset_path(asset); });
+}
+
+int SdlCanvas::px(double v) const {
+  return static_cast<int>(std::lround(v * scale_));
+}
 
 void SdlCanvas::set_color(Color c) {
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), 255);
 }
 
 void SdlCanvas::clear(Color c) {
+  if (!renderer_) return;
   set_color(c);
   SDL_RenderClear(renderer_);
 }
 
-void SdlCanvas::fill_rect(double x, double y, double w, double h, Color c) {
+void SdlCanvas::fill_rect(double x, double y, double w, double h, Color c, float alpha) {
+  if (!renderer_ || clip_empty_) return;
   // Both edges are rounded, so neighbouring rectangles meet without gaps at any scale.
   const int x0 = px(x), y0 = px(y), x1 = px(x + w), y1 = px(y + h);
   if (x1 <= x0 || y1 <= y0) return;
-  set_color(c);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (alpha >= 1.0f) {
+    set_color(c);
+    SDL_RenderFillRect(renderer_, &r);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(alpha));
   SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
 void SdlCanvas::draw_line(double x1, double y1, double x2, double y2, Color c) {
+  if (!renderer_ || clip_empty_) return;
   set_color(c);
   SDL_RenderDrawLine(renderer_, px(x1), px(y1), px(x2), px(y2));
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+int SdlCanvas::pixel_size(int font_size) const {
+  const double size = std::round(font_size * scale_);
+  return size >= 1.0 && size <= 1e6 ? static_cast<int>(size) : 0;
+}
+
+void SdlCanvas::draw_text(double x, double y, std::string_view utf8, int font_size, Color c,
+                          float opacity) {
+  if (!renderer_ || clip_empty_) return;
+  const int size = pixel_size(font_size);
+  if (size == 0) return;
+  text_->draw(px(x), px(y), utf8, face_, size, channel(c.r), channel(c.g), channel(c.b),
+              channel(opacity));
+}
+
+double SdlCanvas::text_width(std::string_view utf8, int font_size) {
+  const int size = pixel_size(font_size);
+  return size == 0 ? 0.0 : text_->width(utf8, face_, size) / scale_;
+}
+
+double SdlCanvas::line_height(int font_size) {
+  const int size = pixel_size(font_size);
+  return size == 0 ? 0.0 : text_->line_skip(face_, size) / scale_;
+}
+
+// --- images -----------------------------------------------------------------------------------
+
+const SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
+  if (const auto it = images_.find(asset); it != images_.end()) return it->second;
+  ++image_loads_;
+  Image img;
+  const std::string path = assets_ ? assets_(asset) : asset;
+  if (SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+    img.present = true;
+    img.w = s->w;
+    img.h = s->h;
+    if (renderer_) {
+      img.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
+      if (img.texture) {
+        SDL_SetTextureBlendMode(img.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(img.texture.get(), SDL_ScaleModeLinear);
+      }
+    }
+    SDL_FreeSurface(s);
+  }
+  return images_.emplace(asset, std::move(img)).first->second;
+}
+
+bool SdlCanvas::image_size(const std::string& asset, double& w, double& h) {
+  const Image& img = image(asset);
+  if (!img.present) return false;
+  w = img.w;
+  h = img.h;
+  return true;
+}
+
+void SdlCanvas::draw_image(const std::string& asset, double x, double y, double w, double h,
+                           float opacity) {
+  if (!renderer_ || clip_empty_ || opacity <= 0.0f) return;
+  const int x0 = px(x), y0 = px(y), x1 = px(x + w), y1 = px(y + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Texture* t = image(asset).texture.get();
+  if (!t) return;
+  SDL_SetTextureAlphaMod(t, channel(opacity));
+  const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+// --- clipping ---------------------------------------------------------------------------------
+
+void SdlCanvas::push_clip(const Rect& r) {
+  const int x0 = px(r.x), y0 = px(r.y), x1 = px(r.x + r.w), y1 = px(r.y + r.h);
+  SDL_Rect clip{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    clip = SDL_IntersectRect(&clips_.back(), &clip, &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
+  clips_.push_back(clip);
+  // SDL takes an empty clip rectangle for no clipping at all, so an empty one is kept here.
+  clip_empty_ = clip.w <= 0 || clip.h <= 0;
+  if (renderer_ && !clip_empty_) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlCanvas::pop_clip() {
+  if (clips_.empty()) return;
+  clips_.pop_back();
+  clip_empty_ = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+  if (!renderer_ || clip_empty_) return;
+  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
 }

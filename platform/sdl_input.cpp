@@ -1,6 +1,7 @@
 #include "platform/sdl_input.hpp"
 
 #include <algorithm>
+#include <string>
 
 WindowMapping window_mapping(SDL_Window* window, SDL_Renderer* renderer, double base_w,
                              double base_h) {
@@ -37,10 +38,35 @@ Key key_of(SDL_Keycode k) {
 bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& out) {
   const double window_to_layout = m.window_to_output / m.scale;
   switch (ev.type) {
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       out.type = InputType::KEY_PRESS;
       out.key = key_of(ev.key.keysym.sym);
+      out.ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      const SDL_Keycode sym = ev.key.keysym.sym;
+      if (out.key == Key::NONE && sym >= 32 && sym < 127) {
+        out.key = Key::CHARACTER;
+        out.text = std::string(1, static_cast<char>(sym));
+      }
       return out.key != Key::NONE;
+    }
+    case SDL_TEXTINPUT:
+      out.type = InputType::TEXT_INPUT;
+      out.text = ev.text.text;
+      return true;
+    case SDL_TEXTEDITING:
+      out.type = InputType::TEXT_EDITING;
+      out.text = ev.edit.text;
+      return true;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      out.type = InputType::MOUSE_WHEEL;
+      out.x = mx * window_to_layout;
+      out.y = my * window_to_layout;
+      const double dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      out.wheel = -dy;  // wheel turned away from the user scrolls the content up
+      return dy != 0;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:

@@ -1,37 +1,12 @@
-// Screens and layout: the current screen, the choice of layout and where the board goes.
+// The frame: per-frame work, the board's redraw on request, and the widget layer's layout.
 #include "game/main.hpp"
-
-void Main::_set_screen(AppState s) {
-  app_state = s;
-  game_over_panel_visible = false;
-  name_entry_panel_visible = false;
-  _update_autoplay_label();
-  _request_redraw();
-}
+#include "ui/widgets/ui_root.hpp"
 
 void Main::_on_window_resized(double w, double h) {
   window_w = w;
   window_h = h;
   _apply_layout();
 }
-
-void Main::_apply_layout() {
-  if (layout_mode_override >= 0) {
-    layout_mode = static_cast<LayoutMode>(layout_mode_override);
-  } else {
-    layout_mode = window_w > window_h ? LayoutMode::DESKTOP : LayoutMode::PORTRAIT;
-  }
-  if (layout_mode == LayoutMode::DESKTOP) {
-    board_offset_x = (window_w - BOARD_PIXEL_W) / 2.0;
-    board_offset_y = (window_h - BOARD_PIXEL_H) / 2.0;
-  } else {
-    board_offset_x = 24.0;
-    board_offset_y = 130.0;
-  }
-  _request_redraw();
-}
-
-void Main::_on_frame() {}
 
 bool Main::run_frame() {
   _on_frame();
@@ -41,3 +16,19 @@ bool Main::run_frame() {
   _draw_board(board_picture);
   return true;
 }
+
+FontFace Main::font_face() const {
+  return i18n.locale == "ja_JP" ? FontFace::JAPANESE : FontFace::STANDARD;
+}
+
+void Main::layout_ui(TextMetrics& m) {
+  if (!ui) return;
+  m.set_font_face(font_face());
+  ui->layout_if_needed(m);
+}
+
+void Main::draw_ui(Canvas& c) {
+  if (ui) ui->draw(c);
+}
+
+bool Main::ui_needs_redraw() const { return ui && ui->needs_redraw(); }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The real game in a real window under Xvfb: the board is where it must be, the snake moves,
-# an arrow key turns it, and after its death Enter starts a new game.
+# The real game in a real window under Xvfb: the menu's Play button starts a game, the board is
+# where it must be, the snake moves, an arrow key turns it, and after its death Enter starts a new
+# game.
 set -euo pipefail
 GAME="$1"
+DRIVER="$2"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/lib.sh"
 trap cleanup_e2e EXIT
@@ -16,10 +18,23 @@ start_xvfb
 GAME_PID=$!
 WID=$(wait_for_window) || { echo "the window never appeared"; cat "$E2E_TMP/game.log"; exit 1; }
 
+# Where the Play button is: the headless driver lays the menu out exactly as the window does.
+PLAY_CENTER=$(echo '{"cmd":"screen"}' | "$DRIVER" --size 720x1280 | python3 -c '
+import json, sys
+for w in json.loads(sys.stdin.readline())["widgets"]:
+    if w["id"] == "menu_play":
+        x, y, ww, hh = w["rect"]
+        print(int(x + ww / 2), int(y + hh / 2))
+        break')
+[ -n "$PLAY_CENTER" ] || { echo "the driver did not report the Play button"; exit 1; }
+sleep 0.3
+xdotool mousemove --window "$WID" $PLAY_CENTER click 1
+sleep 0.1
+
 cells() { python3 "$HERE/board_cells.py" "$1" 24 130; }
 field() { python3 -c "import json,sys; d=json.load(sys.stdin); print(eval(sys.argv[1]))" "$1"; }
 
-# A classic game starts at once: the snake lies in row 15 heading right.
+# The classic game has started: the snake lies in row 15 heading right.
 xdotool key --window "$WID" Up
 sleep 1.2
 import -window "$WID" "$E2E_TMP/turned.png"

@@ -1,0 +1,250 @@
+#include "platform/sdl_text.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr long NOTO_CJK_JAPANESE_INDEX = 0;
+constexpr long NOTO_CJK_CHINESE_INDEX = 2;
+constexpr const char* DEJAVU_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The size at which a candidate font is tried, and glyph coverage is asked.
+constexpr int PROBE_SIZE = 16;
+constexpr int MAX_PIXEL_SIZE = 2048;
+
+bool is_file(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Asks fontconfig for a family; succeeds only when the match really is that family (fontconfig
+// always answers with something, usually a font of another family).
+bool fontconfig_match(FcConfig* config, const char* family, std::string& path, long& index) {
+  if (!config) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  bool same_family = false;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) same_family = true;
+  }
+  FcChar8* file = nullptr;
+  int face_index = 0;
+  const bool ok = same_family && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+  if (ok) {
+    path = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &face_index) != FcResultMatch) face_index = 0;
+    index = face_index;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+}  // namespace
+
+// --- the least-recently-used cache ----------------------------------------------------------
+
+std::size_t SdlText::KeyHash::operator()(const Key& k) const noexcept {
+  const std::size_t h = std::hash<std::string_view>{}(k.text);
+  const std::size_t extra =
+      (static_cast<std::size_t>(k.size) << 1) | (k.face == FontFace::JAPANESE);
+  return h ^ (extra * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+
+template <class V>
+typename SdlText::Lru<V>::Node* SdlText::Lru<V>::find(const Key& k) {
+  const auto it = index_.find(k);
+  if (it == index_.end()) return nullptr;
+  if (it->second != order_.begin()) order_.splice(order_.begin(), order_, it->second);
+  return &*it->second;
+}
+
+template <class V>
+typename SdlText::Lru<V>::Node& SdlText::Lru<V>::insert(FontFace face, int size,
+                                                        std::string_view text, V value) {
+  order_.push_front(Node{face, size, std::string(text), std::move(value), 0});
+  Node& node = order_.front();
+  index_.emplace(Key{node.face, node.size, node.text}, order_.begin());
+  return node;
+}
+
+template <class V>
+void SdlText::Lru<V>::trim(std::size_t newest_cost, std::size_t max_entries, std::size_t max_cost) {
+  if (order_.empty()) return;
+  order_.front().cost += newest_cost;
+  cost_ += newest_cost;
+  while (order_.size() > 1 && (order_.size() > max_entries || cost_ > max_cost)) {
+    Node& old = order_.back();
+    index_.erase(Key{old.face, old.size, old.text});
+    cost_ -= old.cost;
+    order_.pop_back();
+  }
+}
+
+template <class V>
+void SdlText::Lru<V>::clear() {
+  index_.clear();
+  order_.clear();
+  cost_ = 0;
+}
+
+void SdlText::TextureDeleter::operator()(SDL_Texture* t) const {
+  if (t) SDL_DestroyTexture(t);
+}
+
+// --- fonts ------------------------------------------------------------------------------------
+
+SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {
+  // TTF_Init counts its calls; each text system pairs its own with a TTF_Quit.
+  ttf_ready_ = TTF_Init() == 0;
+}
+
+SdlText::~SdlText() {
+  release_textures();
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+  fonts_.clear();
+  if (ttf_ready_) TTF_Quit();
+}
+
+void SdlText::release_textures() {
+  textures_.clear();
+}
+
+void SdlText::abandon_textures() {
+  textures_.each([](auto& node) { (void)node.value.texture.release(); });
+  textures_.clear();
+}
+
+void SdlText::find_fonts() {
+  fonts_searched_ = true;
+  std::vector<FontFile>& standard = candidates_[0];
+  std::vector<FontFile>& japanese = candidates_[1];
+  auto add = [](std::vector<FontFile>& list, FontFile f) {
+    if (!is_file(f.path)) return;
+    for (const FontFile& other : list) {
+      if (other == f) return;
+    }
+    list.push_back(std::move(f));
+  };
+  // A configuration of our own, dropped after the search: the shared one is never freed.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FontFile f;
+  if (fontconfig_match(config, "Noto Sans CJK SC", f.path, f.index)) add(standard, f);
+  add(standard, {NOTO_CJK_FILE, NOTO_CJK_CHINESE_INDEX});
+  if (fontconfig_match(config, "Noto Sans CJK JP", f.path, f.index)) add(japanese, f);
+  add(japanese, {NOTO_CJK_FILE, NOTO_CJK_JAPANESE_INDEX});
+  // Without the Japanese face, Japanese is better shown in the Chinese one than in DejaVu.
+  for (const FontFile& s : standard) add(japanese, s);
+  FontFile dejavu{DEJAVU_FILE, 0};
+  if (fontconfig_match(config, "DejaVu Sans", f.path, f.index)) dejavu = f;
+  for (std::vector<FontFile>* list : {&standard, &japanese}) {
+    add(*list, dejavu);
+    add(*list, {DEJAVU_FILE, 0});
+  }
+  if (config) FcConfigDestroy(config);
+}
+
+TTF_Font* SdlText::font(FontFace face, int pixel_size) {
+  if (!ttf_ready_ || pixel_size < 1 || pixel_size > MAX_PIXEL_SIZE) return nullptr;
+  const int f = face == FontFace::JAPANESE ? 1 : 0;
+  const std::uint32_t key =
+      (static_cast<std::uint32_t>(f) << 16) | static_cast<std::uint32_t>(pixel_size);
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+
+  if (!fonts_searched_) find_fonts();
+  TTF_Font* opened = nullptr;
+  if (chosen_[f] >= 0) {
+    const FontFile& file = candidates_[f][chosen_[f]];
+    opened = TTF_OpenFontIndex(file.path.c_str(), pixel_size, file.index);
+  } else if (chosen_[f] == -1) {
+    // The first font of this face: the first candidate that opens is the face's font from now on.
+    for (std::size_t i = 0; i < candidates_[f].size() && !opened; ++i) {
+      const FontFile& file = candidates_[f][i];
+      opened = TTF_OpenFontIndex(file.path.c_str(), pixel_size, file.index);
+      if (opened) chosen_[f] = static_cast<int>(i);
+    }
+    if (!opened) chosen_[f] = -2;
+  }
+  fonts_.emplace(key, opened);
+  return opened;
+}
+
+std::string SdlText::font_file(FontFace face) {
+  if (!font(face, PROBE_SIZE)) return {};
+  const int f = face == FontFace::JAPANESE ? 1 : 0;
+  return candidates_[f][chosen_[f]].path;
+}
+
+bool SdlText::has_glyph(char32_t code_point, FontFace face) {
+  TTF_Font* f = font(face, PROBE_SIZE);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(code_point)) != 0;
+}
+
+// --- measuring and drawing --------------------------------------------------------------------
+
+int SdlText::line_skip(FontFace face, int pixel_size) {
+  TTF_Font* f = font(face, pixel_size);
+  return f ? TTF_FontLineSkip(f) : 0;
+}
+
+int SdlText::width(std::string_view utf8, FontFace face, int pixel_size) {
+  if (utf8.empty() || pixel_size < 1) return 0;
+  const Key key{face, pixel_size, utf8};
+  if (const auto* node = widths_.find(key)) return node->value;
+  TTF_Font* f = font(face, pixel_size);
+  if (!f) return 0;
+  ++measured_count_;
+  auto& node = widths_.insert(face, pixel_size, utf8, 0);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, node.text.c_str(), &w, &h) == 0 && w > 0) node.value = w;
+  const int result = node.value;
+  widths_.trim(1, MAX_WIDTHS, MAX_WIDTHS);
+  return result;
+}
+
+void SdlText::draw(int x, int y, std::string_view utf8, FontFace face, int pixel_size, Uint8 r,
+                   Uint8 g, Uint8 b, Uint8 alpha) {
+  if (!renderer_ || utf8.empty() || pixel_size < 1 || alpha == 0) return;
+  const Key key{face, pixel_size, utf8};
+  auto* node = textures_.find(key);
+  if (!node) {
+    TTF_Font* f = font(face, pixel_size);
+    if (!f) return;
+    ++rendered_count_;
+    auto& fresh = textures_.insert(face, pixel_size, utf8, LineTexture{});
+    const SDL_Color white{255, 255, 255, 255};
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, fresh.text.c_str(), white)) {
+      fresh.value.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
+      if (fresh.value.texture) {
+        SDL_SetTextureBlendMode(fresh.value.texture.get(), SDL_BLENDMODE_BLEND);
+        fresh.value.w = s->w;
+        fresh.value.h = s->h;
+      }
+      SDL_FreeSurface(s);
+    }
+    // A text that failed to render stays cached too (empty), so it is not retried every frame.
+    node = &fresh;
+    textures_.trim(static_cast<std::size_t>(fresh.value.w) * fresh.value.h * 4, MAX_TEXTURES,
+                   MAX_TEXTURE_BYTES);
+  }
+  SDL_Texture* t = node->value.texture.get();
+  if (!t) return;
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, alpha);
+  const SDL_Rect dst{x, y, node->value.w, node->value.h};
+  SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}

@@ -1,0 +1,138 @@
+// Text over SDL2_ttf: finds the font with fontconfig, measures lines and draws them from cached
+// textures, all in output pixels (the canvas converts from layout pixels).
+//
+// The texts use the Noto Sans CJK collection: face 0 (Japanese forms) for Japanese, face 2
+// (Simplified Chinese, which also carries Latin and Cyrillic) for everything else; DejaVu Sans
+// stands in when the collection is missing. Fonts open lazily per (face, pixel size) and stay open.
+//
+// A line is rendered once, in white, into a texture; colour and opacity come from the texture's
+// colour and alpha modulation, so one texture serves every colour. Textures and widths are cached
+// per (face, pixel size, text) with a least-recently-used bound, and a lookup that hits allocates
+// nothing: a frame that draws only texts it drew before renders no text at all.
+//
+// Measuring needs no renderer; drawing needs the renderer given at construction (a window's or a
+// software renderer on a surface). When no font can be found, texts draw nothing and measure 0.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/canvas.hpp"
+
+class SdlText {
+ public:
+  // The renderer may be null: the text system then measures but does not draw.
+  explicit SdlText(SDL_Renderer* renderer = nullptr);
+  ~SdlText();
+  SdlText(const SdlText&) = delete;
+  SdlText& operator=(const SdlText&) = delete;
+
+  // Width of one line in output pixels; 0 for an empty text or without a font.
+  int width(std::string_view utf8, FontFace face, int pixel_size);
+  // Line spacing (TTF_FontLineSkip) in output pixels; 0 without a font.
+  int line_skip(FontFace face, int pixel_size);
+  // Draws one line with its line box's top-left corner at (x, y), in output pixels.
+  void draw(int x, int y, std::string_view utf8, FontFace face, int pixel_size, Uint8 r, Uint8 g,
+            Uint8 b, Uint8 alpha);
+  // Whether the face's font has a glyph for the code point (false without a font).
+  bool has_glyph(char32_t code_point, FontFace face);
+  // The font file the face draws with ("" when no font was found).
+  std::string font_file(FontFace face);
+
+  // Destroys the cached textures; call it before the renderer is destroyed if the text system
+  // outlives it. Later draws render again.
+  void release_textures();
+  // Forgets the cached textures without destroying them, for when SDL already has (its renderer
+  // destroyed them); later draws render again.
+  void abandon_textures();
+
+  // Texts rendered into textures (texture cache misses) and widths measured (width cache misses)
+  // since construction.
+  std::uint64_t rendered_count() const { return rendered_count_; }
+  std::uint64_t measured_count() const { return measured_count_; }
+  std::size_t cached_textures() const { return textures_.size(); }
+
+  static constexpr std::size_t MAX_TEXTURES = 512;
+  static constexpr std::size_t MAX_TEXTURE_BYTES = 64u << 20;
+  static constexpr std::size_t MAX_WIDTHS = 4096;
+
+ private:
+  struct Key {
+    FontFace face;
+    int size;
+    std::string_view text;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept;
+  };
+
+  // A least-recently-used map from (face, size, text) to a value. The index's keys view the text
+  // owned by the list node, which never moves, so a lookup builds no string.
+  template <class V>
+  class Lru {
+   public:
+    struct Node {
+      FontFace face;
+      int size;
+      std::string text;
+      V value;
+      std::size_t cost;
+    };
+    // The node for the key, made the most recent; null on a miss.
+    Node* find(const Key& k);
+    // Inserts a new node as the most recent. It stays valid until the next trim or clear.
+    Node& insert(FontFace face, int size, std::string_view text, V value);
+    // Charges the most recent node its cost, then evicts the oldest nodes beyond the bounds (never
+    // the most recent one).
+    void trim(std::size_t newest_cost, std::size_t max_entries, std::size_t max_cost);
+    void clear();
+    template <class F>
+    void each(F f) {
+      for (Node& n : order_) f(n);
+    }
+    std::size_t size() const { return index_.size(); }
+
+   private:
+    std::list<Node> order_;  // most recent first
+    std::unordered_map<Key, typename std::list<Node>::iterator, KeyHash> index_;
+    std::size_t cost_ = 0;
+  };
+
+  struct TextureDeleter {
+    void operator()(SDL_Texture* t) const;
+  };
+  struct LineTexture {
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // null when rendering failed
+    int w = 0, h = 0;
+  };
+  struct FontFile {
+    std::string path;
+    long index = 0;
+    bool operator==(const FontFile&) const = default;
+  };
+
+  TTF_Font* font(FontFace face, int pixel_size);
+  void find_fonts();
+
+  SDL_Renderer* renderer_;
+  bool ttf_ready_ = false;
+  bool fonts_searched_ = false;
+  // Candidate files per face, best first, and which one opened (-1: none yet, -2: none works).
+  std::vector<FontFile> candidates_[2];
+  int chosen_[2] = {-1, -1};
+  std::unordered_map<std::uint32_t, TTF_Font*> fonts_;  // (face, size) -> font, null if failed
+  Lru<LineTexture> textures_;
+  Lru<int> widths_;
+  std::uint64_t rendered_count_ = 0;
+  std::uint64_t measured_count_ = 0;
+};

@@ -1,0 +1,81 @@
+// The options file: thirteen keys, loaded once at start-up and written whole after every change.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "game/main.hpp"
+#include "settings/json_values.hpp"
+
+namespace {
+constexpr const char* OPTIONS_FILE = "options.json";
+
+std::optional<std::string> json_text(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
+  if (v.is_number()) return v.dump();
+  return std::nullopt;  // null, lists and objects say nothing about a name
+}
+}  // namespace
+
+void Main::_load_options() {
+  const std::optional<std::string> content = platform.read_data_file(OPTIONS_FILE);
+  if (!content) return;
+  const nlohmann::json doc = nlohmann::json::parse(*content, nullptr, false);
+  if (!doc.is_object()) return;
+  auto get = [&](const char* key) -> const nlohmann::json* {
+    auto it = doc.find(key);
+    return it == doc.end() ? nullptr : &*it;
+  };
+  if (auto* v = get("food_count")) {
+    if (auto n = json_int(*v)) food_count = *n;
+  }
+  if (auto* v = get("max_speed_mps")) {
+    if (auto d = json_number(*v)) max_speed_mps = std::clamp(*d, MIN_SPEED_MPS, MAX_SPEED_MPS);
+  }
+  const std::pair<const char*, bool*> switches[] = {
+      {"assisted_gameplay_enabled", &assisted_gameplay_enabled},
+      {"power_fruits_enabled", &power_fruits_enabled},
+      {"wide_fruit_enabled", &wide_fruit_enabled},
+      {"rotten_fruits_enabled", &rotten_fruits_enabled},
+      {"mouse_hunt_enabled", &mouse_hunt_enabled},
+      {"levels_enabled", &levels_enabled},
+      {"autoplay_auto_restart_enabled", &autoplay_auto_restart_enabled},
+  };
+  for (const auto& [key, field] : switches) {
+    if (auto* v = get(key)) {
+      if (auto b = json_bool(*v)) *field = *b;
+    }
+  }
+  if (auto* v = get("last_player_name")) {
+    if (auto text = json_text(*v)) last_player_name = *text;
+  }
+  if (auto* v = get("sound_enabled")) {
+    if (auto b = json_bool(*v)) sound_enabled = *b;
+  }
+  if (auto* v = get("music_volume")) {
+    if (auto d = json_number(*v)) music_volume = std::clamp(*d, 0.0, 1.0);
+  }
+  if (auto* v = get("locale")) {
+    if (v->is_string()) i18n.set_locale(v->get<std::string>());
+  }
+}
+
+void Main::_save_options() {
+  const nlohmann::json doc = {
+      {"food_count", food_count},
+      {"max_speed_mps", max_speed_mps},
+      {"assisted_gameplay_enabled", assisted_gameplay_enabled},
+      {"power_fruits_enabled", power_fruits_enabled},
+      {"wide_fruit_enabled", wide_fruit_enabled},
+      {"rotten_fruits_enabled", rotten_fruits_enabled},
+      {"mouse_hunt_enabled", mouse_hunt_enabled},
+      {"levels_enabled", levels_enabled},
+      {"autoplay_auto_restart_enabled", autoplay_auto_restart_enabled},
+      {"last_player_name", last_player_name},
+      {"sound_enabled", sound_enabled},
+      {"music_volume", music_volume},
+      {"locale", i18n.locale},
+  };
+  // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be written.
+  platform.write_data_file(OPTIONS_FILE, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}

@@ -1,0 +1,153 @@
+// Grid path search: shortest 4-neighbour paths on the board around blocked cells.
+#include "game/path.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "tests/game/game_fixture.hpp"
+
+namespace {
+
+bool listed(const std::vector<Cell>& cells, Cell c) {
+  return std::find(cells.begin(), cells.end(), c) != cells.end();
+}
+
+// Steps of the shortest path by breadth-first search, or -1 when the goal cannot be reached.
+int bfs_distance(Cell from, Cell to, const std::vector<Cell>& blocked) {
+  std::vector<int> dist(BOARD_CELLS, -1);
+  std::deque<Cell> open{from};
+  dist[cell_index(from)] = 0;
+  while (!open.empty()) {
+    const Cell c = open.front();
+    open.pop_front();
+    if (c == to) return dist[cell_index(c)];
+    for (Cell d : {DIR_UP, DIR_DOWN, DIR_LEFT, DIR_RIGHT}) {
+      const Cell n = c + d;
+      if (!in_board(n) || dist[cell_index(n)] >= 0) continue;
+      if (n != to && listed(blocked, n)) continue;
+      dist[cell_index(n)] = dist[cell_index(c)] + 1;
+      open.push_back(n);
+    }
+  }
+  return -1;
+}
+
+// A path from `from` to `to` in unit steps over board cells that are not blocked.
+void expect_valid_path(const std::vector<Cell>& path, Cell from, Cell to,
+                       const std::vector<Cell>& blocked) {
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), from);
+  EXPECT_EQ(path.back(), to);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    EXPECT_TRUE(in_board(path[i])) << "step " << i << " leaves the board";
+    if (i > 0) {
+      const Cell d = path[i] - path[i - 1];
+      EXPECT_EQ(std::abs(d.x) + std::abs(d.y), 1) << "step " << i << " is not a unit step";
+    }
+    if (i > 0 && i + 1 < path.size()) {
+      EXPECT_FALSE(listed(blocked, path[i])) << "step " << i << " enters a blocked cell";
+    }
+  }
+}
+
+TEST(PathSearch, FromEqualToToIsTheOneStartCell) {
+  EXPECT_EQ(astar_path({4, 4}, {4, 4}, {}), (std::vector<Cell>{{4, 4}}));
+  EXPECT_EQ(astar_path({4, 4}, {4, 4}, {{4, 4}, {4, 5}}), (std::vector<Cell>{{4, 4}}));
+}
+
+TEST(PathSearch, AWalledInGoalIsUnreachable) {
+  const std::vector<Cell> walls{{9, 10}, {11, 10}, {10, 9}, {10, 11}};
+  EXPECT_TRUE(astar_path({2, 2}, {10, 10}, walls).empty());
+  // A corner goal needs only two walls.
+  EXPECT_TRUE(astar_path({2, 2}, {0, 0}, {{1, 0}, {0, 1}}).empty());
+}
+
+TEST(PathSearch, BlockedStartAndGoalArePassable) {
+  const Cell from{3, 3}, to{8, 5};
+  const std::vector<Cell> blocked{from, to, from, {3, 4}, {4, 3}};  // repeats are allowed
+  const std::vector<Cell> path = astar_path(from, to, blocked);
+  expect_valid_path(path, from, to, blocked);
+  EXPECT_EQ(path.size(), static_cast<std::size_t>(bfs_distance(from, to, blocked) + 1));
+  // Next to each other, both listed: a single step.
+  EXPECT_EQ(astar_path({6, 6}, {6, 7}, {{6, 6}, {6, 7}}), (std::vector<Cell>{{6, 6}, {6, 7}}));
+}
+
+TEST(PathSearch, BlockedCellsOffTheBoardAreIgnored) {
+  // Row 1 is walled off, so the only way from (0, 0) to (19, 0) runs along row 0. The cells off
+  // the board sit just past the edges next to row 0 and the corners.
+  std::vector<Cell> blocked;
+  for (int x = 0; x < GRID_W; ++x) blocked.push_back({x, 1});
+  for (Cell off : std::vector<Cell>{{4, 30},
+                                    {10, 30},
+                                    {-1, 0},
+                                    {-1, 30},
+                                    {20, 0},
+                                    {20, -1},
+                                    {5, -1},
+                                    {19, 30},
+                                    {-100, 5},
+                                    {100, 100}}) {
+    blocked.push_back(off);
+  }
+  const std::vector<Cell> path = astar_path({0, 0}, {19, 0}, blocked);
+  ASSERT_EQ(path.size(), 20u);
+  for (int x = 0; x < GRID_W; ++x) EXPECT_EQ(path[x], (Cell{x, 0}));
+}
+
+TEST(PathSearch, NeverLeavesTheBoard) {
+  // Column 1 walled off entirely: the goal could only be reached across the left or right edge.
+  std::vector<Cell> wall;
+  for (int y = 0; y < GRID_H; ++y) wall.push_back({1, y});
+  EXPECT_TRUE(astar_path({0, 5}, {2, 5}, wall).empty());
+  // Row 1 walled off: the same across the top and bottom edges.
+  std::vector<Cell> row;
+  for (int x = 0; x < GRID_W; ++x) row.push_back({x, 1});
+  EXPECT_TRUE(astar_path({7, 0}, {7, 2}, row).empty());
+}
+
+TEST(PathSearch, PathsAreShortestOnRandomBoards) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> any_x(0, GRID_W - 1), any_y(0, GRID_H - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  int reachable = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int density = 10 + round % 40;  // 10 % to 49 % of the board blocked
+    std::vector<Cell> blocked;
+    for (int x = 0; x < GRID_W; ++x) {
+      for (int y = 0; y < GRID_H; ++y) {
+        if (percent(gen) < density) blocked.push_back({x, y});
+      }
+    }
+    blocked.push_back({-1, any_y(gen)});
+    blocked.push_back({any_x(gen), GRID_H});
+    const Cell from{any_x(gen), any_y(gen)};
+    const Cell to{any_x(gen), any_y(gen)};
+
+    const std::vector<Cell> path = astar_path(from, to, blocked);
+    const int steps = bfs_distance(from, to, blocked);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (steps < 0) {
+      EXPECT_TRUE(path.empty());
+      continue;
+    }
+    ++reachable;
+    expect_valid_path(path, from, to, blocked);
+    EXPECT_EQ(static_cast<int>(path.size()) - 1, steps);
+  }
+  EXPECT_GT(reachable, 100) << "the boards should leave most goals reachable";
+}
+
+TEST(PathSearch, MainSearchesTheSameWay) {
+  vc_test::HeadlessGame game;
+  const std::vector<Cell> blocked{{5, 4}, {5, 5}, {5, 6}};
+  const std::vector<Cell> path = game.main._astar_path({4, 5}, {6, 5}, blocked);
+  expect_valid_path(path, {4, 5}, {6, 5}, blocked);
+  EXPECT_EQ(path.size(), 7u);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The SDL canvas's text, images and clipping, drawn by a software renderer on a surface: no
+// display needed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/headless_metrics.hpp"
+#include "platform/sdl_canvas.hpp"
+
+namespace {
+
+constexpr Color RED{1, 0, 0};
+constexpr Color BLACK{0, 0, 0};
+
+class SurfaceCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  SDL_Color pixel(int x, int y) const {
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    SDL_Color c;
+    SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+  // Pixels that are not black, inside and outside a box [x0, x1) x [y0, y1).
+  void count_lit(int x0, int y0, int x1, int y1, int& inside, int& outside) const {
+    inside = outside = 0;
+    for (int y = 0; y < surface_->h; ++y) {
+      for (int x = 0; x < surface_->w; ++x) {
+        const SDL_Color c = pixel(x, y);
+        if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+        (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside)++;
+      }
+    }
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+std::u32string decode(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SurfaceCanvas, TextDrawsInItsColourInsideItsMeasuredBox) {
+  const double scale = 1.5;
+  SdlCanvas canvas(renderer_, scale);
+  canvas.clear(BLACK);
+  const double w = canvas.text_width("Velvet Crawl", 20);
+  const double h = canvas.line_height(20);
+  ASSERT_GT(w, 20.0);
+  ASSERT_GT(h, 20.0);
+  canvas.draw_text(30, 40, "Velvet Crawl", 20, RED, 1.0f);
+  SDL_RenderPresent(renderer_);
+
+  int inside = 0, outside = 0;
+  count_lit(std::lround(30 * scale), std::lround(40 * scale), std::lround((30 + w) * scale) + 1,
+            std::lround((40 + h) * scale) + 1, inside, outside);
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
+  for (int y = 0; y < surface_->h; ++y) {
+    for (int x = 0; x < surface_->w; ++x) {
+      const SDL_Color c = pixel(x, y);
+      ASSERT_EQ(c.g, 0) << x << "," << y;
+      ASSERT_EQ(c.b, 0) << x << "," << y;
+    }
+  }
+  // Rendered at the output size: 20 layout pixels at scale 1.5 are a 30-pixel font.
+  EXPECT_EQ(canvas.pixel_size(20), 30);
+  EXPECT_DOUBLE_EQ(canvas.text_width("Velvet Crawl", 20),
+                   canvas.text().width("Velvet Crawl", FontFace::STANDARD, 30) / scale);
+}
+
+TEST_F(SurfaceCanvas, ATextDrawnAgainIsNotRenderedAgain) {
+  SdlCanvas canvas(renderer_, 1.0);
+  canvas.draw_text(0, 0, "Score 12", 24, RED, 1.0f);
+  canvas.draw_text(10, 50, "Score 12", 24, Color{0, 1, 0}, 0.5f);
+  EXPECT_EQ(canvas.text().rendered_count(), 1u);
+  canvas.draw_text(0, 0, "Score 12", 30, RED, 1.0f);
+  canvas.set_font_face(FontFace::JAPANESE);
+  canvas.draw_text(0, 0, "Score 12", 24, RED, 1.0f);
+  EXPECT_EQ(canvas.text().rendered_count(), 3u);
+
+  canvas.text_width("Score 13", 24);
+  canvas.text_width("Score 13", 24);
+  EXPECT_EQ(canvas.text().measured_count(), 1u);
+}
+
+TEST(SdlText, EveryScriptHasItsGlyphsWithoutARenderer) {
+  SdlText text;
+  for (std::string_view s : {"中文", "Русский", "Español", "Português ção", "Français"}) {
+    for (char32_t cp : decode(s)) EXPECT_TRUE(text.has_glyph(cp, FontFace::STANDARD)) << s;
+  }
+  for (char32_t cp : decode("日本語")) EXPECT_TRUE(text.has_glyph(cp, FontFace::JAPANESE));
+  EXPECT_FALSE(text.has_glyph(0x10FFFD, FontFace::STANDARD));  // private use: no font has it
+  EXPECT_GT(text.width("日本語", FontFace::JAPANESE, 20), 0);
+}
+
+TEST_F(SurfaceCanvas, AnAbsentImageDrawsNothingAndIsNotLookedForAgain) {
+  int lookups = 0;
+  SdlCanvas canvas(renderer_, 1.0, [&lookups](const std::string& asset) {
+    ++lookups;
+    return std::string(VC_SOURCE_DIR "/") + asset;
+  });
+  canvas.clear(BLACK);
+  double w = -1, h = -1;
+  EXPECT_FALSE(canvas.image_size("assets/icons/no_such_icon.png", w, h));
+  canvas.draw_image("assets/icons/no_such_icon.png", 0, 0, 400, 200, 1.0f);
+  canvas.draw_image("assets/icons/no_such_icon.png", 0, 0, 400, 200, 1.0f);
+  int inside = 0, outside = 0;
+  count_lit(0, 0, 0, 0, inside, outside);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(lookups, 1);
+
+  // A present one has the size its PNG header gives, and paints only inside its rectangle.
+  ASSERT_TRUE(canvas.image_size("assets/icons/icon_snake.png", w, h));
+  HeadlessMetrics headless([](const std::string& a) { return std::string(VC_SOURCE_DIR "/") + a; });
+  double hw = 0, hh = 0;
+  ASSERT_TRUE(headless.image_size("assets/icons/icon_snake.png", hw, hh));
+  EXPECT_EQ(w, hw);
+  EXPECT_EQ(h, hh);
+  canvas.draw_image("assets/icons/icon_snake.png", 100, 50, 64, 64, 1.0f);
+  count_lit(100, 50, 164, 114, inside, outside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SurfaceCanvas, ClipsNestByIntersection) {
+  SdlCanvas canvas(renderer_, 2.0);
+  canvas.clear(BLACK);
+  canvas.push_clip({10, 10, 50, 50});
+  canvas.push_clip({40, 0, 100, 30});  // leaves 40..60 x 10..30
+  canvas.fill_rect(0, 0, 200, 100, RED);
+  canvas.push_clip({100, 0, 10, 10});  // outside: nothing may draw, though SDL would draw all
+  canvas.fill_rect(0, 0, 200, 100, RED);
+  canvas.pop_clip();
+  canvas.pop_clip();
+  canvas.pop_clip();
+  int inside = 0, outside = 0;
+  count_lit(80, 20, 120, 60, inside, outside);
+  EXPECT_EQ(inside, 40 * 40);
+  EXPECT_EQ(outside, 0);
+  canvas.fill_rect(150, 80, 10, 10, RED);  // unclipped again
+  count_lit(80, 20, 120, 60, inside, outside);
+  EXPECT_EQ(outside, 20 * 20);
+}

@@ -1,0 +1,78 @@
+#include "ui/widgets/label.hpp"
+
+#include <algorithm>
+
+#include "ui/widgets/text_layout.hpp"
+
+namespace {
+std::string& wrap_language() {
+  static std::string lang = "en";
+  return lang;
+}
+}  // namespace
+
+void Label::set_language(const std::string& lang) { wrap_language() = lang; }
+
+void Label::set_text(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  lines_valid_ = false;
+  mark_dirty();
+}
+
+void Label::set_font_size(int size) {
+  if (size == font_size_) return;
+  font_size_ = size;
+  lines_valid_ = false;
+  mark_dirty();
+}
+
+void Label::set_wrap(bool wrap) {
+  if (wrap == wrap_) return;
+  wrap_ = wrap;
+  lines_valid_ = false;
+  mark_dirty();
+}
+
+const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
+  const double w = wrap_ ? width : 0.0;
+  if (!lines_valid_ || w != lines_width_) {
+    lines_ = wrap_text(m, text_, font_size_, w, wrap_language());
+    line_widths_.clear();
+    for (const std::string& line : lines_) line_widths_.push_back(m.text_width(line, font_size_));
+    lines_width_ = w;
+    lines_valid_ = true;
+  }
+  return lines_;
+}
+
+Size Label::measure(TextMetrics& m, double avail_w) {
+  const double wrap_w = min_size.w > 0 ? min_size.w : avail_w;
+  const auto& ls = lines(m, wrap_w);
+  double w = 0;
+  for (double lw : line_widths_) w = std::max(w, lw);
+  if (wrap_) w = std::max(w, wrap_w > 0 ? wrap_w : w);
+  const double h = m.line_height(font_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
+  return {std::max(w, min_size.w), std::max(h, min_size.h)};
+}
+
+void Label::arrange(TextMetrics& m, const Rect& r) {
+  rect = r;
+  dirty = false;
+  lines(m, min_size.w > 0 ? std::max(min_size.w, r.w) : r.w);
+  line_height_cache_ = m.line_height(font_size_);
+}
+
+void Label::draw(Canvas& c) {
+  if (text_.empty() || !lines_valid_) return;
+  const double lh = line_height_cache_;
+  const double block = lh * static_cast<double>(lines_.size());
+  double y = rect.y + (rect.h - block) / 2.0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    double x = rect.x;
+    if (align == Align::CENTER) x += (rect.w - line_widths_[i]) / 2.0;
+    if (align == Align::END) x += rect.w - line_widths_[i];
+    if (!lines_[i].empty()) c.draw_text(x, y, lines_[i], font_size_, color, opacity);
+    y += lh;
+  }
+}

@@ -1,0 +1,47 @@
+// A text label: font size, colour, opacity, alignment, and optional word wrap.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/widgets/theme.hpp"
+#include "ui/widgets/widget.hpp"
+
+class Label : public Widget {
+ public:
+  Label() = default;
+  explicit Label(std::string text, int font_size = 24) : text_(std::move(text)), font_size_(font_size) {}
+  const char* type_name() const override { return "Label"; }
+
+  void set_text(const std::string& text);
+  const std::string& text() const { return text_; }
+  void set_font_size(int size);
+  int font_size() const { return font_size_; }
+  // Wraps at word boundaries (between characters in Japanese and Chinese) to the label's width:
+  // its minimum width when it has one, else the width its container offers.
+  void set_wrap(bool wrap);
+
+  Size measure(TextMetrics& m, double avail_w) override;
+  void arrange(TextMetrics& m, const Rect& r) override;
+  void draw(Canvas& c) override;
+  std::string text_content() const override { return text_; }
+
+  Align align = Align::BEGIN;  // horizontal alignment of the lines inside the label
+  Color color = theme::TEXT;
+  float opacity = 1.0f;
+
+  // The language whose line-breaking rules every label uses.
+  static void set_language(const std::string& lang);
+
+ private:
+  const std::vector<std::string>& lines(TextMetrics& m, double width);
+  std::string text_;
+  int font_size_ = 24;
+  bool wrap_ = false;
+  // The lines for the last width asked, kept until the text, size or width changes.
+  std::vector<std::string> lines_;
+  double lines_width_ = -1;
+  bool lines_valid_ = false;
+  std::vector<double> line_widths_;
+  double line_height_cache_ = 0;
+};

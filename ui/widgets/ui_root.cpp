@@ -1,0 +1,146 @@
+#include "ui/widgets/ui_root.hpp"
+
+#include <cmath>
+
+#include "ui/widgets/line_edit.hpp"
+#include "ui/widgets/scroll_area.hpp"
+#include "ui/widgets/text_edit.hpp"
+
+namespace {
+
+Widget* hit(Widget* w, double x, double y) {
+  if (!w->visible) return nullptr;
+  const bool clips = dynamic_cast<ScrollArea*>(w) != nullptr;
+  if (clips && !w->rect.contains(x, y)) return nullptr;
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+    if (Widget* h = hit(it->get(), x, y)) return h;
+  }
+  if (w->takes_pointer() && w->rect.contains(x, y)) return w;
+  return nullptr;
+}
+
+ScrollArea* enclosing_scroll(Widget* w) {
+  for (Widget* p = w ? w->parent : nullptr; p; p = p->parent) {
+    if (auto* s = dynamic_cast<ScrollArea*>(p)) return s;
+  }
+  return nullptr;
+}
+
+void set_focused_flag(Widget* w, bool on) {
+  if (auto* le = dynamic_cast<LineEdit*>(w)) {
+    le->focused = on;
+    le->mark_dirty();
+  } else if (auto* te = dynamic_cast<TextEdit*>(w)) {
+    te->focused = on;
+    te->mark_dirty();
+  }
+}
+
+void visit(Widget& w, const std::function<void(Widget&)>& fn) {
+  if (!w.visible) return;
+  fn(w);
+  for (auto& child : w.children) visit(*child, fn);
+}
+
+Widget* find_in(Widget& w, const std::string& id, bool visible_only) {
+  if (visible_only && !w.visible) return nullptr;
+  if (w.id == id) return &w;
+  for (auto& child : w.children) {
+    if (Widget* f = find_in(*child, id, visible_only)) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiRoot::UiRoot() : layer_(std::make_unique<Panel>()) {
+  layer_->opaque = false;
+  layer_->background_alpha = 0.0f;
+  layer_->id = "ui_canvas";
+}
+
+void UiRoot::set_size(double w, double h) {
+  if (layer_->min_size.w == w && layer_->min_size.h == h) return;
+  layer_->set_min_size({w, h});
+}
+
+void UiRoot::layout_if_needed(TextMetrics& m) {
+  if (!layer_->dirty) return;
+  layer_->arrange(m, {0, 0, layer_->min_size.w, layer_->min_size.h});
+  redraw_pending_ = true;
+}
+
+void UiRoot::draw(Canvas& c) {
+  layer_->draw(c);
+  redraw_pending_ = false;
+}
+
+void UiRoot::focus(Widget* w) {
+  if (w == focused_) return;
+  if (focused_) set_focused_flag(focused_, false);
+  focused_ = (w && w->takes_focus()) ? w : nullptr;
+  if (focused_) set_focused_flag(focused_, true);
+}
+
+Widget* UiRoot::hit_test(double x, double y) const { return hit(layer_.get(), x, y); }
+
+Widget* UiRoot::find(const std::string& id) const {
+  if (Widget* w = find_in(*layer_, id, true)) {
+    if (w->is_visible_in_tree()) return w;
+  }
+  return find_in(*layer_, id, false);
+}
+
+void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const { visit(*layer_, fn); }
+
+bool UiRoot::dispatch(const InputEvent& ev) {
+  if (focused_ && !focused_->is_visible_in_tree()) focus(nullptr);
+  if (captured_ && !captured_->is_visible_in_tree()) captured_ = nullptr;
+
+  if (is_pointer_press(ev)) {
+    Widget* target = hit_test(ev.x, ev.y);
+    captured_ = target;
+    press_x_ = ev.x;
+    press_y_ = ev.y;
+    if (!target) return false;
+    if (target->takes_focus()) focus(target);
+    target->on_pointer(ev);
+    return true;
+  }
+  if (is_pointer_move(ev)) {
+    if (!captured_) return false;
+    // A press that began on a button inside a list turns into scrolling once the finger travels.
+    if (!dynamic_cast<ScrollArea*>(captured_) && std::abs(ev.y - press_y_) > DRAG_SCROLL_THRESHOLD) {
+      if (ScrollArea* s = enclosing_scroll(captured_)) {
+        InputEvent cancel = ev;
+        cancel.type = ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_RELEASE : InputType::MOUSE_RELEASE;
+        cancel.x = cancel.y = -1e9;  // released away from the widget: no click
+        captured_->on_pointer(cancel);
+        captured_ = s;
+        InputEvent press = ev;
+        press.type = ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_PRESS : InputType::MOUSE_PRESS;
+        press.x = press_x_;
+        press.y = press_y_;
+        s->on_pointer(press);
+      }
+    }
+    captured_->on_pointer(ev);
+    return true;
+  }
+  if (is_pointer_release(ev)) {
+    Widget* target = captured_;
+    captured_ = nullptr;
+    if (!target) return false;
+    target->on_pointer(ev);
+    return true;
+  }
+  if (ev.type == InputType::MOUSE_WHEEL) {
+    for (Widget* w = hit_test(ev.x, ev.y); w; w = w->parent) {
+      if (auto* s = dynamic_cast<ScrollArea*>(w)) return s->on_pointer(ev);
+    }
+    return hit_test(ev.x, ev.y) != nullptr;
+  }
+  // Keys and text go to the focused field.
+  if (focused_) return focused_->on_key(ev);
+  return false;
+}

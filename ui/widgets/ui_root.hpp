@@ -1,0 +1,48 @@
+// The root of a widget tree: the full-window layer that holds every widget, and the one place
+// where input meets widgets: hit testing of the topmost widget, pointer capture, scrolling by
+// drag, keyboard focus. Events that no widget takes are left for the game.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/widgets/widget.hpp"
+
+class UiRoot {
+ public:
+  UiRoot();
+
+  // The layer: a transparent panel the size of the window; presses on its empty parts go through.
+  Panel& layer() { return *layer_; }
+  void set_size(double w, double h);
+
+  // Offers an event to the widgets; true when one of them took it.
+  bool dispatch(const InputEvent& ev);
+
+  // Lays the tree out again when something changed since the last layout.
+  void layout_if_needed(TextMetrics& m);
+  void draw(Canvas& c);
+  // True when something changed since the last drawing.
+  bool needs_redraw() const { return layer_->dirty || redraw_pending_; }
+
+  void focus(Widget* w);
+  Widget* focused() const { return focused_; }
+
+  // The first widget with this id that is visible, else the first with this id, else null.
+  Widget* find(const std::string& id) const;
+  // Every visible widget, in drawing order.
+  void visit_visible(const std::function<void(Widget&)>& fn) const;
+  // The topmost widget under a point that takes presses, or null.
+  Widget* hit_test(double x, double y) const;
+
+  static constexpr double DRAG_SCROLL_THRESHOLD = 12;
+
+ private:
+  std::unique_ptr<Panel> layer_;
+  Widget* captured_ = nullptr;
+  Widget* focused_ = nullptr;
+  double press_x_ = 0, press_y_ = 0;
+  bool redraw_pending_ = true;
+};

@@ -1,0 +1,21 @@
+// Small UTF-8 helpers: counting, cutting and walking code points (invalid bytes count as one).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Length in bytes of the code point starting at s[i] (1 for an invalid or truncated sequence).
+std::size_t utf8_char_len(std::string_view s, std::size_t i);
+// Number of code points.
+std::size_t utf8_length(std::string_view s);
+// Byte offset of code point number `n` (the size when n is past the end).
+std::size_t utf8_offset(std::string_view s, std::size_t n);
+// The first `n` code points.
+std::string utf8_prefix(std::string_view s, std::size_t n);
+// Decodes the code point at s[i]; U+FFFD for invalid bytes.
+char32_t utf8_decode(std::string_view s, std::size_t i);
+// Replaces invalid sequences by U+FFFD, so the text can be drawn and stored safely.
+std::string utf8_sanitize(std::string_view s);
+// Removes white space and control characters from both ends.
+std::string trim_text(std::string_view s);
