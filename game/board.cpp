@@ -1,5 +1,6 @@
 // The board: the snake's start, ordinary fruit and its placement, and the cells the snake covers.
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/main.hpp"
 
@@ -63,7 +64,13 @@ Cell Main::_segment_dir(const std::vector<Cell>& arr, int i) const {
   // Walks toward the head until a segment differs from the one behind it.
   const int last = static_cast<int>(arr.size()) - 1;
   for (int j = i; j >= 0; --j) {
-    if (j != last && arr[j] != arr[j + 1]) return arr[j] - arr[j + 1];
+    if (j != last && arr[j] != arr[j + 1]) {
+      const Cell d = arr[j] - arr[j + 1];
+      // Across the seam of a ghost-mode wrap the two cells lie 19 columns or 29 rows apart; the
+      // snake still travelled one cell, the other way round, so the side cells stay beside it.
+      if (std::abs(d.x) + std::abs(d.y) > 1) return {d.x > 0 ? -1 : d.x < 0 ? 1 : 0, d.y > 0 ? -1 : d.y < 0 ? 1 : 0};
+      return d;
+    }
   }
   return direction;
 }

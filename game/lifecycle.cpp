@@ -70,7 +70,7 @@ void Main::start_up() {
   _load_options();
   // 4. The timers exist from construction on, stopped.
   // 5. Every widget, in the language just loaded.
-  _build_ui();
+  if (build_widgets) _build_ui();
   // 7. Lay out for the current window (again on every resize).
   _apply_layout();
   // 9. Show the menu.
@@ -90,7 +90,11 @@ void Main::_start_new_game() {
   door_reenter_timer.stop();
 
   next_level_score = debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP;
+  if (active_track && !active_track->phases().empty()) {
+    next_phase_score = _phase_target_score(active_track->phases()[0]);
+  }
 
+  _play_looping(MusicPlayer::GAME);
   _reset_round_state(false);
   move_timer.start();
 
@@ -109,7 +113,11 @@ void Main::_reset_round_state(bool keep_snake) {
   if (!keep_snake) {
     direction_queue.clear();
     snake.clear();
-    _place_classic_snake();
+    if (active_track) {
+      _place_track_snake();
+    } else {
+      _place_classic_snake();
+    }
   }
 
   food_list.clear();
@@ -132,7 +140,12 @@ void Main::_reset_round_state(bool keep_snake) {
   mouse_move_timer.stop();
   mouse_spawn_timer.stop();
 
+  _cancel_music_fade();
+  _stop_music(MusicPlayer::MOUSE);
+  _play_looping(MusicPlayer::GAME);
+
   _spawn_level_obstacles();
+  if (active_track) _lay_track_fixed_fruit();
   _spawn_foods_to_fill();
 
   door_open = false;
@@ -156,6 +169,10 @@ void Main::_end_game(const std::string& cause) {
   } else {
     _play_sfx(SFX_DIE_WALL);
   }
+
+  _cancel_music_fade();
+  _stop_music(MusicPlayer::GAME);
+  _stop_music(MusicPlayer::MOUSE);
 
   game_over = true;
 
@@ -186,9 +203,18 @@ void Main::_end_game(const std::string& cause) {
   }
 }
 
+// A track stays active after its game-over panel only until the menu: the menu's Play and
+// Autoplay and the developer screen's Test start a game without it.
+void Main::_drop_active_track() {
+  active_track.reset();
+  active_track_phase_index = 0;
+  active_track_completed = false;
+}
+
 void Main::_on_start_game_pressed() {
   auto_play = false;
   debug_test_mode = false;
+  _drop_active_track();
   _set_screen(AppState::PLAYING);
   _start_new_game();
 }
@@ -196,6 +222,7 @@ void Main::_on_start_game_pressed() {
 void Main::_on_autoplay_menu_pressed() {
   auto_play = true;
   debug_test_mode = false;
+  _drop_active_track();
   autoplay_restart_suspended_by_touch = false;
   _set_screen(AppState::PLAYING);
   _start_new_game();
@@ -225,6 +252,7 @@ void Main::_on_auto_play_pressed() {
 void Main::_on_test_button_pressed() {
   auto_play = false;
   debug_test_mode = true;
+  _drop_active_track();
   _set_screen(AppState::PLAYING);
   _start_new_game();
 }

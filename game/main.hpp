@@ -98,6 +98,7 @@ class Main {
   void _on_test_button_pressed();
   void _on_autoplay_restart_timeout();
   void _on_menu_from_gameover_pressed();
+  void _drop_active_track();
 
   // ---- Board and fruit -------------------------------------------------------------------
   void _place_classic_snake();
@@ -146,25 +147,51 @@ class Main {
   // ---- Autoplay --------------------------------------------------------------------------
   Cell _compute_auto_direction();
 
-  // ---- Power fruit, mouse (their rules land with those features) -------------------------
+  Cell _fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
+                                const std::vector<Cell>& rotten_cells = {}) const;
+
+  // ---- Power fruit, ghost mode, speed boost -----------------------------------------------
   void _on_power_fruit_spawn_check();
+  void _spawn_power_fruit();
+  bool _is_safe_for_wide_spawn(Cell p) const;
+  std::string _pick_power_fruit_type(bool allow_wide = true);
   void _on_power_fruit_expired();
   void _eat_power_fruit(const std::string& kind);
+  bool _would_die_if_ghost_ends() const;
   void _on_phase_mode_end();
   void _on_speed_boost_end();
+
+  // ---- Wide snake -------------------------------------------------------------------------
+  int _max_safe_wide_level(Cell pos, Cell dir) const;
+  void _widen_snake();
   void _on_wide_end();
+
+  // ---- Mouse ----------------------------------------------------------------------------------
   void _arm_mouse_spawn_timer();
   void _on_mouse_spawn_check();
   void _spawn_mouse();
   void _on_mouse_tick();
   void _resolve_mouse_caught();
+  void _resolve_mouse_escaped();
+  // Every cell the snake covers, side cells included, as a list (for path searches).
+  void _snake_occupied_cells(std::vector<Cell>& out) const;
 
   // ---- Levels and doors ------------------------------------------------------------------
   bool _levels_active() const;
   bool _is_door_exit(Cell head, Cell dir, Cell new_head) const;
   void _spawn_level_obstacles();
+  std::pair<Cell, int> _random_door_dir_and_row();
   void _open_level_door();
+  void _activate_door(Cell dir, int row);
+
+  // ---- Track phases in play ------------------------------------------------------------------
+  const nlohmann::json* _current_phase() const;  // null without an active track
+  int _phase_target_score(const nlohmann::json& phase) const;
+  void _place_track_snake();
+  void _spawn_track_phase_obstacles();
+  void _lay_track_fixed_fruit();
   void _open_track_door();
+  void _advance_track_phase();
   void _tick_door_crossing();
   void _start_level_load_pause();
   void _on_door_reenter_timeout();
@@ -270,7 +297,13 @@ class Main {
   void _on_track_delete_arm_timeout();
 
   // ---- Audio -----------------------------------------------------------------------------
+  enum class MusicPlayer { MENU, GAME, MOUSE };
   void _play_sfx(const char* asset);
+  void _play_looping(MusicPlayer player);
+  void _stop_music(MusicPlayer player);
+  void _cancel_music_fade();
+  void _crossfade_music(MusicPlayer target, MusicPlayer other);
+  void _refresh_menu_music();
 
   // ---- Drawing ---------------------------------------------------------------------------
   void _request_redraw() { redraw_requested = true; }
@@ -390,6 +423,8 @@ class Main {
   bool name_entry_panel_visible = false;
 
   // ---- Widgets (rebuilt whole on a change of language) ------------------------------------------
+  // Off for headless simulations that never show anything: the game then builds no widgets.
+  bool build_widgets = true;
   std::unique_ptr<UiRoot> ui;
   bool rebuild_pending = false;
   std::unordered_map<std::string, bool> icon_exists_cache;
@@ -476,4 +511,7 @@ class Main {
   // Scratch space of the hot paths, kept to avoid allocating on every tick.
   mutable BoardMask scratch_mask_;
   mutable std::vector<Cell> scratch_cells_;
+  std::vector<Cell> scratch_blocked_;
+  std::vector<Cell> scratch_path_;
+  std::vector<Cell> scratch_best_;
 };

@@ -9,6 +9,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/ui_root.hpp"
+#include "ui/widgets/utf8.hpp"
 
 namespace {
 // Whole seconds left, taken upward and never below 0 (9.2 s shows 10, 0.2 s shows 1).
@@ -127,7 +128,18 @@ void Main::_set_effect_visible(bool on) {
 }
 
 std::string Main::_level_text() const {
-  return tr_format(t("level_number"), current_level);
+  if (!active_track) return tr_format(t("level_number"), current_level);
+  if (active_track_completed) return t("level_track_complete");
+  std::string suffix;
+  if (const nlohmann::json* phase = _current_phase()) {
+    auto it = phase->find("name");
+    if (it != phase->end() && it->is_string()) {
+      const std::string name = trim_text(it->get<std::string>());
+      if (!name.empty()) suffix = tr_format(t("level_phase_name_suffix"), name);
+    }
+  }
+  return tr_format(t("level_phase"), active_track_phase_index + 1,
+                   static_cast<int>(active_track->phases().size()), suffix);
 }
 
 void Main::_update_score_label() {

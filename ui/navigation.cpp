@@ -4,6 +4,7 @@
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
+#include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/ui_root.hpp"
 
 void Main::_set_screen(AppState s) {
@@ -31,17 +32,25 @@ void Main::_set_screen(AppState s) {
   game_over_panel_visible = false;
   name_entry_panel_visible = false;
   _update_autoplay_label();
+  _refresh_menu_music();
   _request_redraw();
 }
 
 void Main::_on_view_tracks_pressed() { _set_screen(AppState::TRACKS); }
 
-void Main::_on_view_scores_pressed() { _set_screen(AppState::SCORES); }
+void Main::_on_view_scores_pressed() {
+  _refresh_scores_panel();
+  if (scores_list) scores_list->scroll_to_top();
+  _set_screen(AppState::SCORES);
+}
 
 void Main::_on_about_pressed() { _set_screen(AppState::ABOUT); }
 
 void Main::_on_options_pressed() {
+  // The options screen always opens with the score reset disarmed.
+  reset_scores_armed = false;
   reset_scores_arm_timer.stop();
+  _refresh_options_panel();
   _set_screen(AppState::OPTIONS);
 }
 

@@ -49,12 +49,14 @@ HEAD_X=$(echo "$SHOT" | field 'd["cells"]["head"][0][0]')
 [ "$HEAD_Y" -lt 15 ] || { echo "the snake did not turn up (head at $HEAD_X,$HEAD_Y)"; exit 1; }
 [ "$HEAD_X" -ge 9 ] && [ "$HEAD_X" -le 13 ] || { echo "unexpected head column $HEAD_X"; exit 1; }
 
-# Heading up it reaches the top wall within a few seconds; the last picture stays on screen.
+# Heading up it reaches the top wall within a few seconds: the game-over panel then darkens the
+# board, so none of the board's own colours shows any more.
 sleep 4
 import -window "$WID" "$E2E_TMP/dead.png"
 DEAD=$(cells "$E2E_TMP/dead.png")
 echo "after the wall: $DEAD"
-[ "$(echo "$DEAD" | field 'd["cells"]["head"][0][1]')" = "0" ] || { echo "the snake did not stop at the top wall"; exit 1; }
+[ "$(echo "$DEAD" | field 'd["background_ok"]')" = "False" ] || { echo "no game-over panel over the board"; exit 1; }
+[ "$(echo "$DEAD" | field 'len(d["cells"]["head"])')" = "0" ] || { echo "the board is not covered after the death"; exit 1; }
 
 # Enter starts a new classic game: the snake is back in row 15.
 xdotool key --window "$WID" Return

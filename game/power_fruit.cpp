@@ -1,0 +1,134 @@
+// Power fruits: the spawn check, placement, type choice, lifetime with its protection, eating,
+// and the ends of ghost mode and of the speed boost.
+#include <algorithm>
+
+#include "game/main.hpp"
+
+void Main::_on_power_fruit_spawn_check() {
+  if (game_over || !(power_fruits_enabled || debug_test_mode) || power_fruit) return;
+  const double chance = debug_test_mode ? DEBUG_POWER_FRUIT_SPAWN_PROBABILITY
+                                        : POWER_FRUIT_SPAWN_PROBABILITY;
+  if (rng.uniform01() > chance) return;
+  _spawn_power_fruit();
+}
+
+bool Main::_is_safe_for_wide_spawn(Cell p) const {
+  if (p.x < 1 || p.x > GRID_W - 2 || p.y < 1 || p.y > GRID_H - 2) return false;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (_is_obstacle({p.x + dx, p.y + dy})) return false;
+    }
+  }
+  return true;
+}
+
+void Main::_spawn_power_fruit() {
+  BoardMask& taken = scratch_mask_;
+  _fill_snake_occupied_mask(taken);
+  for (const FoodItem& f : food_list) taken.set(f.pos);
+  for (Cell o : obstacles) taken.set(o);
+
+  std::vector<Cell> free_cells, safe_cells;
+  for (int x = 0; x < GRID_W; ++x) {
+    for (int y = 0; y < GRID_H; ++y) {
+      const Cell c{x, y};
+      if (taken.test(c)) continue;
+      free_cells.push_back(c);
+      if (_is_safe_for_wide_spawn(c)) safe_cells.push_back(c);
+    }
+  }
+  if (free_cells.empty()) return;
+  const std::string type = _pick_power_fruit_type(wide_fruit_enabled && !safe_cells.empty());
+  const std::vector<Cell>& pool = type == "wide" ? safe_cells : free_cells;
+  const Cell cell = pool[static_cast<std::size_t>(rng.uniform_int(static_cast<std::int64_t>(pool.size())))];
+  power_fruit = PowerFruit{cell, type};
+  power_fruit_despawn_timer.set_period(
+      rng.uniform_real(POWER_FRUIT_MIN_LIFETIME, POWER_FRUIT_MAX_LIFETIME));
+  power_fruit_despawn_timer.start();
+  _request_redraw();
+}
+
+std::string Main::_pick_power_fruit_type(bool allow_wide) {
+  const int wide_weight = allow_wide && wide_level < WIDE_MAX_LEVEL ? POWER_FRUIT_CHANCE_WIDE : 0;
+  const int total = POWER_FRUIT_CHANCE_PURPLE + POWER_FRUIT_CHANCE_YELLOW +
+                    POWER_FRUIT_CHANCE_BLINK + POWER_FRUIT_CHANCE_GREEN + wide_weight;
+  auto r = static_cast<int>(rng.uniform_int(total));
+  if (r < POWER_FRUIT_CHANCE_PURPLE) return "purple";
+  r -= POWER_FRUIT_CHANCE_PURPLE;
+  if (r < POWER_FRUIT_CHANCE_YELLOW) return "yellow";
+  r -= POWER_FRUIT_CHANCE_YELLOW;
+  if (r < POWER_FRUIT_CHANCE_BLINK) return "blink";
+  r -= POWER_FRUIT_CHANCE_BLINK;
+  if (r < POWER_FRUIT_CHANCE_GREEN) return "green";
+  return "wide";
+}
+
+void Main::_on_power_fruit_expired() {
+  if (power_fruit && !snake.empty() &&
+      _is_heading_toward(snake.front(), direction, power_fruit->pos, FRUIT_PROTECT_DISTANCE)) {
+    power_fruit_despawn_timer.set_period(PROTECT_RECHECK_DELAY);
+    power_fruit_despawn_timer.start();
+    return;
+  }
+  power_fruit.reset();
+  _request_redraw();
+}
+
+void Main::_eat_power_fruit(const std::string& kind) {
+  _play_sfx(SFX_POWERUP);
+  power_fruit_despawn_timer.stop();
+  power_fruit.reset();
+  const int m = _wide_score_multiplier();
+  if (kind == "purple") {
+    score += PURPLE_SCORE * m;
+    const std::size_t target = static_cast<std::size_t>(
+        std::max<int>(PURPLE_MIN_LENGTH, static_cast<int>(snake.size()) - 1 - PURPLE_SHRINK_AMOUNT));
+    while (snake.size() > target) snake.pop_back();
+  } else if (kind == "yellow") {
+    score += YELLOW_SCORE * m;
+  } else if (kind == "blink") {
+    score += BLINK_SCORE * m;
+    phase_mode_active = true;
+    phase_mode_timer.set_period(BLINK_DURATION);
+    phase_mode_timer.start();
+    _apply_effective_speed();
+  } else if (kind == "green") {
+    score += GREEN_SCORE * m;
+    speed_boost_active = true;
+    speed_boost_timer.set_period(GREEN_DURATION);
+    speed_boost_timer.start();
+    _apply_effective_speed();
+  } else if (kind == "wide") {
+    score += WIDE_SCORE * m;
+    _widen_snake();
+  }
+  _update_score_label();
+}
+
+bool Main::_would_die_if_ghost_ends() const {
+  if (snake.empty()) return false;
+  for (Cell c : _head_occupied_cells(snake.front())) {
+    if (_is_obstacle(c)) return true;
+    for (std::size_t i = 1; i < snake.size(); ++i) {
+      if (snake[i] == c) return true;
+    }
+  }
+  return false;
+}
+
+void Main::_on_phase_mode_end() {
+  if (_would_die_if_ghost_ends()) {
+    phase_mode_timer.set_period(PROTECT_RECHECK_DELAY);
+    phase_mode_timer.start();
+    return;
+  }
+  phase_mode_active = false;
+  _apply_effective_speed();
+  _update_score_label();
+}
+
+void Main::_on_speed_boost_end() {
+  speed_boost_active = false;
+  _apply_effective_speed();
+  _update_score_label();
+}

@@ -1,0 +1,29 @@
+// The wide snake: how wide it may become at the head, widening, and the end of the effect.
+#include <algorithm>
+
+#include "game/main.hpp"
+
+int Main::_max_safe_wide_level(Cell pos, Cell dir) const {
+  const Cell perp{-dir.y, dir.x};
+  int count = 0;
+  for (Cell side : {pos + perp, pos - perp}) {
+    if (!in_board(side) || _is_obstacle(side)) break;
+    ++count;
+  }
+  return count;
+}
+
+void Main::_widen_snake() {
+  const int desired = std::min(WIDE_MAX_LEVEL, wide_level + 1);
+  const int safe = snake.empty() ? 0 : _max_safe_wide_level(snake.front(), direction);
+  wide_level = std::max(wide_level, std::min(desired, safe));
+  wide_timer.set_period(WIDE_DURATION);
+  wide_timer.start();
+  _request_redraw();
+}
+
+void Main::_on_wide_end() {
+  wide_level = 0;
+  _update_score_label();
+  _request_redraw();
+}

@@ -1,0 +1,316 @@
+#include "tools/vc_driver/fields.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "tools/vc_driver/widgets.hpp"
+#include "ui/widgets/widget.hpp"
+
+namespace {
+
+// A checked value waiting to be written: set applies these only when every field has passed.
+using Staged = std::function<void(Main&)>;
+using Getter = std::function<json(const Main&, const HeadlessPlatform&)>;
+using Stager = std::function<bool(const json&, Staged&, std::string&)>;
+
+struct Field {
+  Getter get;
+  Stager stage;  // empty for a field that can only be read
+};
+
+json to_json_value(bool v) {
+  return v;
+}
+json to_json_value(int v) {
+  return v;
+}
+json to_json_value(double v) {
+  return v;
+}
+json to_json_value(const std::string& v) {
+  return v;
+}
+json to_json_value(Cell c) {
+  return cell_json(c);
+}
+json to_json_value(const std::vector<Cell>& v) {
+  return cells_json(v);
+}
+
+// The fruit on the board, with each fruit's age in seconds.
+json food_json(const Main& m) {
+  json out = json::array();
+  for (const FoodItem& f : m.food_list) {
+    out.push_back({{"pos", cell_json(f.pos)}, {"age", m.now() - f.spawn_time}});
+  }
+  return out;
+}
+
+bool read_food(const json& j, std::vector<std::pair<Cell, double>>& out, std::string& err) {
+  if (!j.is_array()) {
+    err = "expected a list of {\"pos\": [x, y], \"age\": seconds}";
+    return false;
+  }
+  std::vector<std::pair<Cell, double>> items;
+  for (const json& e : j) {
+    if (!e.is_object()) {
+      err = "expected a fruit {\"pos\": [x, y], \"age\": seconds}";
+      return false;
+    }
+    const json* pos = member(e, "pos", err);
+    Cell c;
+    if (!pos || !read_value(*pos, c, err)) return false;
+    double age = 0.0;
+    if (e.contains("age") && !read_value(e["age"], age, err)) return false;
+    items.emplace_back(c, age);
+  }
+  out = std::move(items);
+  return true;
+}
+
+bool shown(const Widget* w) {
+  return w && w->is_visible_in_tree();
+}
+
+bool is_power_fruit_type(const std::string& t) {
+  return t == "purple" || t == "yellow" || t == "blink" || t == "green" || t == "wide";
+}
+
+bool read_power_fruit(const json& j, std::optional<PowerFruit>& out, std::string& err) {
+  if (!j.is_object()) {
+    err = "expected {} or {\"pos\": [x, y], \"type\": name}";
+    return false;
+  }
+  if (j.empty()) {
+    out.reset();
+    return true;
+  }
+  PowerFruit pf;
+  const json* pos = member(j, "pos", err);
+  if (!pos || !read_value(*pos, pf.pos, err)) return false;
+  const json* type = member(j, "type", err);
+  if (!type || !read_value(*type, pf.type, err)) return false;
+  if (!is_power_fruit_type(pf.type)) {
+    err = "unknown power fruit type \"" + pf.type + "\"";
+    return false;
+  }
+  out = pf;
+  return true;
+}
+
+bool read_mouse(const json& j, std::optional<MouseState>& out, std::string& err) {
+  if (!j.is_object()) {
+    err = "expected {} or {\"pos\": [x, y]}";
+    return false;
+  }
+  if (j.empty()) {
+    out.reset();
+    return true;
+  }
+  MouseState ms;
+  const json* pos = member(j, "pos", err);
+  if (!pos || !read_value(*pos, ms.pos, err)) return false;
+  out = ms;
+  return true;
+}
+
+class FieldTable {
+ public:
+  FieldTable() {
+    // Time.
+    get("time", [](const Main&, const HeadlessPlatform& p) { return json(p.virtual_now); });
+    get("unix_time", [](const Main&, const HeadlessPlatform& p) { return json(p.unix_time()); });
+    // Screens.
+    get("app_state", [](const Main& m, auto&) { return json(app_state_name(m.app_state)); });
+    get("layout_mode", [](const Main& m, auto&) { return json(layout_mode_name(m.layout_mode)); });
+    get("board_offset", [](const Main& m, auto&) {
+      return json::array({m.board_offset_x, m.board_offset_y});
+    });
+    // The panels as the player sees them.
+    get("game_over_panel_visible",
+        [](const Main& m, auto&) { return json(shown(m.game_over_panel)); });
+    get("name_entry_panel_visible",
+        [](const Main& m, auto&) { return json(shown(m.name_entry_panel)); });
+    // Game.
+    get("last_end_game_cause", [](const Main& m, auto&) {
+      return m.last_end_game_cause ? json(*m.last_end_game_cause) : json(nullptr);
+    });
+    plain("game_over", &Main::game_over, false);
+    plain("score", &Main::score, true);
+    plain("auto_play", &Main::auto_play, true);
+    plain("was_auto_play_run", &Main::was_auto_play_run, false);
+    plain("debug_test_mode", &Main::debug_test_mode, true);
+    plain("current_level", &Main::current_level, true);
+    plain("next_level_score", &Main::next_level_score, true);
+    plain("next_phase_score", &Main::next_phase_score, true);
+    // Board.
+    plain("snake", &Main::snake, true);
+    checked("direction", &Main::direction, read_direction);
+    checked("direction_queue", &Main::direction_queue, read_directions);
+    add(
+        "food_list", [](const Main& m, auto&) { return food_json(m); },
+        [](const json& j, Staged& staged, std::string& err) {
+          std::vector<std::pair<Cell, double>> items;
+          if (!read_food(j, items, err)) return false;
+          staged = [items](Main& m) {
+            m.food_list.clear();
+            for (const auto& [pos, age] : items) m.food_list.push_back({pos, m.now() - age});
+          };
+          return true;
+        });
+    plain("food_count", &Main::food_count, true);
+    plain("obstacles", &Main::obstacles, true);
+    // Effects.
+    add(
+        "power_fruit",
+        [](const Main& m, auto&) {
+          if (!m.power_fruit) return json::object();
+          return json{{"pos", cell_json(m.power_fruit->pos)}, {"type", m.power_fruit->type}};
+        },
+        staging(&Main::power_fruit, read_power_fruit));
+    plain("phase_mode_active", &Main::phase_mode_active, true);
+    plain("speed_boost_active", &Main::speed_boost_active, true);
+    plain("wide_level", &Main::wide_level, true);
+    // Mouse.
+    add(
+        "mouse",
+        [](const Main& m, auto&) {
+          return m.mouse ? json{{"pos", cell_json(m.mouse->pos)}} : json::object();
+        },
+        staging(&Main::mouse, read_mouse));
+    plain("mouse_burrow", &Main::mouse_burrow, true);
+    plain("mouse_appeared_this_level", &Main::mouse_appeared_this_level, true);
+    // Doors.
+    plain("door_open", &Main::door_open, true);
+    plain("door_row", &Main::door_row, true);
+    checked("door_exit_dir", &Main::door_exit_dir, read_direction);
+    plain("door_crossing_active", &Main::door_crossing_active, false);
+    plain("door_crossing_paused", &Main::door_crossing_paused, false);
+    plain("door_crossing_ticks_elapsed", &Main::door_crossing_ticks_elapsed, false);
+    // Speed.
+    checked("base_speed", &Main::base_speed, read_positive);
+    checked("max_speed_mps", &Main::max_speed_mps, read_positive);
+    get("move_interval", [](const Main& m, auto&) { return json(m.move_timer.period()); });
+    get("displayed_speed_mps", [](const Main& m, auto&) { return json(m.displayed_speed_mps()); });
+    // Timers.
+    get("timers", [](const Main& m, auto&) {
+      json out = json::object();
+      for (const Timer* t : m.timers.timers()) {
+        out[t->name()] = {
+            {"running", t->running()}, {"period", t->period()}, {"left", t->time_left()}};
+      }
+      return out;
+    });
+    // Options (max_speed_mps is above with the speed).
+    plain("assisted_gameplay_enabled", &Main::assisted_gameplay_enabled, true);
+    plain("power_fruits_enabled", &Main::power_fruits_enabled, true);
+    plain("wide_fruit_enabled", &Main::wide_fruit_enabled, true);
+    plain("rotten_fruits_enabled", &Main::rotten_fruits_enabled, true);
+    plain("mouse_hunt_enabled", &Main::mouse_hunt_enabled, true);
+    plain("levels_enabled", &Main::levels_enabled, true);
+    plain("autoplay_auto_restart_enabled", &Main::autoplay_auto_restart_enabled, true);
+    plain("last_player_name", &Main::last_player_name, true);
+    plain("sound_enabled", &Main::sound_enabled, true);
+    plain("music_volume", &Main::music_volume, true);
+    add(
+        "locale", [](const Main& m, auto&) { return json(m.i18n.locale); },
+        [](const json& j, Staged& staged, std::string& err) {
+          std::string code;
+          if (!read_value(j, code, err)) return false;
+          if (std::find(I18n::LOCALES.begin(), I18n::LOCALES.end(), code) == I18n::LOCALES.end()) {
+            err = "unknown locale \"" + code + "\"";
+            return false;
+          }
+          staged = [code](Main& m) { m.i18n.set_locale(code); };
+          return true;
+        });
+    // HUD.
+    get("hud", [](const Main& m, auto&) { return hud_json(m); });
+    // Tracks.
+    plain("active_track_phase_index", &Main::active_track_phase_index, true);
+    plain("active_track_completed", &Main::active_track_completed, true);
+  }
+
+  const std::map<std::string, Field>& fields() const { return fields_; }
+
+ private:
+  void add(const char* name, Getter g, Stager s) { fields_[name] = {std::move(g), std::move(s)}; }
+  void get(const char* name, Getter g) { add(name, std::move(g), nullptr); }
+
+  // A field whose value is set by a reader of its own (a direction, a number above 0, ...).
+  template <class T, class Reader>
+  static Stager staging(T Main::*member, Reader read) {
+    return [member, read](const json& j, Staged& staged, std::string& err) {
+      T v{};
+      if (!read(j, v, err)) return false;
+      staged = [member, v](Main& m) { m.*member = v; };
+      return true;
+    };
+  }
+
+  template <class T, class Reader>
+  void checked(const char* name, T Main::*member, Reader read) {
+    add(
+        name, [member](const Main& m, auto&) { return to_json_value(m.*member); },
+        staging(member, read));
+  }
+
+  // A field of a plain kind, shown and read in its usual form.
+  template <class T>
+  void plain(const char* name, T Main::*member, bool settable) {
+    Stager s;
+    if (settable) {
+      s = staging(member,
+                  [](const json& j, T& v, std::string& err) { return read_value(j, v, err); });
+    }
+    add(
+        name, [member](const Main& m, auto&) { return to_json_value(m.*member); }, std::move(s));
+  }
+
+  std::map<std::string, Field> fields_;
+};
+
+const FieldTable& table() {
+  static const FieldTable t;
+  return t;
+}
+
+}  // namespace
+
+json snapshot(const Main& main, const HeadlessPlatform& platform) {
+  json out = json::object();
+  for (const auto& [name, field] : table().fields()) out[name] = field.get(main, platform);
+  return out;
+}
+
+bool set_fields(Main& main, const json& fields, std::string& err) {
+  std::vector<Staged> staged;
+  for (const auto& [name, value] : fields.items()) {
+    if (name == "cmd" || name == "command") continue;
+    const auto it = table().fields().find(name);
+    if (it == table().fields().end()) {
+      err = "unknown field \"" + name + "\"";
+      return false;
+    }
+    if (!it->second.stage) {
+      err = "field \"" + name + "\" cannot be set";
+      return false;
+    }
+    Staged s;
+    std::string why;
+    if (!it->second.stage(value, s, why)) {
+      err = "field \"" + name + "\": " + why;
+      return false;
+    }
+    staged.push_back(std::move(s));
+  }
+  if (staged.empty()) {
+    err = "no field to set";
+    return false;
+  }
+  for (const Staged& s : staged) s(main);
+  return true;
+}
