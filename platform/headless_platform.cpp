@@ -50,6 +50,7 @@ void HeadlessRunner::advance(double seconds) {
       main_.timers.fire_next_due();
     } else {
       main_.run_frame();
+      if (after_frame) after_frame();
       ++next_frame_;
       ++frames_;
     }

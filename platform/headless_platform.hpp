@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class HeadlessRunner {
   void advance(double seconds);
   double now() const { return platform_.virtual_now; }
   int frames() const { return frames_; }
+  // Runs after every frame (vc-driver lays its widgets out there, as the window does).
+  std::function<void()> after_frame;
 
   static constexpr double FRAME = 1.0 / 60.0;
 

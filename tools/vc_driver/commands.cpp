@@ -66,7 +66,8 @@ bool read_pos(const json& cmd, const char* name, double& x, double& y, std::stri
 }  // namespace
 
 Driver::Driver(Main& main, HeadlessPlatform& platform)
-    : main_(main), platform_(platform), metrics_(nullptr, 1.0, platform) {
+    : main_(main), platform_(platform), metrics_(nullptr, 1.0, platform), runner_(main, platform) {
+  runner_.after_frame = [this] { lay_out(); };
   commands_ = {{"advance", &Driver::advance},
                {"key", &Driver::key},
                {"touch", &Driver::touch},
@@ -143,25 +144,7 @@ bool Driver::advance(const json& cmd, json& answer, std::string& err) {
   return true;
 }
 
-void Driver::run_for(double seconds) {
-  if (!(seconds > 0.0)) return;
-  const double target = platform_.virtual_now + seconds;
-  for (;;) {
-    const double next_timer = main_.timers.next_deadline();
-    const double next_frame = static_cast<double>(next_frame_) * HeadlessRunner::FRAME;
-    const double t = std::min(next_timer, next_frame);
-    if (t > target) break;
-    if (t > platform_.virtual_now) platform_.virtual_now = t;
-    if (next_timer <= next_frame) {
-      main_.timers.fire_next_due();
-    } else {
-      main_.run_frame();
-      lay_out();
-      ++next_frame_;
-    }
-  }
-  platform_.virtual_now = target;
-}
+void Driver::run_for(double seconds) { runner_.advance(seconds); }
 
 void Driver::lay_out() {
   metrics_.set_scale(1.0);

@@ -54,7 +54,7 @@ class Driver {
   HeadlessPlatform& platform_;
   // The text metrics of the layout: measuring only, scale 1, assets through the platform.
   SdlCanvas metrics_;
-  long next_frame_ = 1;  // index of the next frame; frame k runs at k / 60 s
+  HeadlessRunner runner_;
   CallRegistry calls_;
   std::map<std::string, Handler> commands_;
   bool quit_ = false;
