@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/main.hpp"
+#include "audio/game_audio.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/ui_root.hpp"
 

@@ -60,6 +60,7 @@ struct MouseState {
 };
 
 #include "tracks/track_record.hpp"
+class GameAudio;
 class UiRoot;
 class Widget;
 class Panel;
@@ -296,8 +297,10 @@ class Main {
   void _on_reset_scores_arm_timeout();
   void _on_track_delete_arm_timeout();
 
-  // ---- Audio -----------------------------------------------------------------------------
+  // ---- Audio (the mixer itself is GameAudio, audio/game_audio.hpp) ---------------------------
   enum class MusicPlayer { MENU, GAME, MOUSE };
+  void _build_audio();
+  void _apply_audio_settings();
   void _play_sfx(const char* asset);
   void _play_looping(MusicPlayer player);
   void _stop_music(MusicPlayer player);
@@ -487,6 +490,10 @@ class Main {
   Image* donate_image = nullptr;
   Button* donate_copy_button = nullptr;
   std::unique_ptr<Timer> donate_copy_reset_timer;
+
+  // ---- Audio --------------------------------------------------------------------------------
+  std::unique_ptr<GameAudio> audio;
+  bool audio_unlocked = true;  // false while a web page holds the music until the first press
 
   // ---- Drawing ------------------------------------------------------------------------------
   bool redraw_requested = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/silent_audio.hpp"
 
 class Main;
 
@@ -30,6 +31,7 @@ class HeadlessPlatform : public Platform {
   void log_warning(const std::string& message) override { warnings.push_back(message); }
   std::string version() const override { return version_text; }
   bool is_web() const override { return web; }
+  AudioBackend& audio() override { return silent_audio_; }
 
   const std::string& data_dir() const { return data_dir_; }
 
@@ -46,6 +48,7 @@ class HeadlessPlatform : public Platform {
   std::string assets_dir_;
   std::uint64_t seed_;
   std::int64_t unix_at_zero_;
+  SilentAudio silent_audio_;
 };
 
 class HeadlessRunner {

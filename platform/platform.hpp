@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio_backend.hpp"
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -37,4 +39,6 @@ class Platform {
   virtual std::string version() const = 0;
   // True inside a web browser (music waits for the first press there).
   virtual bool is_web() const = 0;
+  // The sound device (a silent one when there is none).
+  virtual AudioBackend& audio() = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/silent_audio.hpp"
 
 class SdlPlatform : public Platform {
  public:
@@ -22,6 +23,7 @@ class SdlPlatform : public Platform {
   void log_warning(const std::string& message) override;
   std::string version() const override;
   bool is_web() const override;
+  AudioBackend& audio() override { return silent_audio_; }
 
   const std::string& data_dir() const { return data_dir_; }
   const std::string& assets_dir() const { return assets_dir_; }
@@ -31,6 +33,7 @@ class SdlPlatform : public Platform {
   double counter_period_;
   std::string data_dir_;
   std::string assets_dir_;
+  SilentAudio silent_audio_;
 };
 
 // The folder that holds locale/ and assets/: beside the executable, under the install prefix,
