@@ -1,6 +1,24 @@
 // The end of a game: the record prompt or the game-over panel, and the entry of a name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/main.hpp"
+#include "records/entry_reading.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/line_edit.hpp"
+#include "ui/widgets/ui_root.hpp"
+#include "ui/widgets/utf8.hpp"
 #include "ui/widgets/widget.hpp"
+
+namespace {
+
+constexpr const char* TRACKS_FILE = "tracks.json";
+constexpr std::size_t NAME_MAX_LEN = 10;  // characters (code points), not bytes
+constexpr const char* DEFAULT_PLAYER_NAME = "JOGADOR";
+constexpr int TRACK_TOP_SIZE = 10;
+
+}  // namespace
 
 void Main::_show_game_over_panel() {
   name_entry_panel_visible = false;
@@ -9,11 +27,142 @@ void Main::_show_game_over_panel() {
   if (game_over_panel) game_over_panel->set_visible(true);
 }
 
-void Main::_route_end_of_game() { _show_game_over_panel(); }
-void Main::_prompt_new_record(int, int, bool, bool, const std::string&) {}
-std::string Main::_join_pt(const std::vector<std::string>&) const { return {}; }
-void Main::_on_save_name_pressed() { _show_game_over_panel(); }
-void Main::_on_skip_name_pressed() { _show_game_over_panel(); }
-bool Main::_qualifies_as_track_record(const TrackRecord&, int) const { return false; }
-nlohmann::json Main::_get_track_top(const TrackRecord&, int) const { return nlohmann::json::array(); }
-void Main::_save_tracks() {}
+void Main::_route_end_of_game() {
+  const int final_score = score;
+  if (debug_test_mode) {
+    _show_game_over_panel();
+    return;
+  }
+  if (was_auto_play_run) {
+    _update_best_autoplay_score(final_score);
+    _show_game_over_panel();
+    return;
+  }
+  if (active_track) {
+    // A track without an id could not take the record on Save: such a game ends on the panel.
+    const std::string track_id = active_track->id();
+    if (!track_id.empty() && _qualifies_as_track_record(*active_track, final_score)) {
+      _prompt_new_record(final_score, current_level, false, false, track_id);
+    } else {
+      _show_game_over_panel();
+    }
+    return;
+  }
+  const bool qualifies_score = _qualifies_as_record(final_score);
+  const bool qualifies_level =
+      levels_enabled && _qualifies_as_level_record(current_level, final_score);
+  if (qualifies_score || qualifies_level) {
+    _prompt_new_record(final_score, current_level, qualifies_score, qualifies_level);
+  } else {
+    _show_game_over_panel();
+  }
+}
+
+void Main::_prompt_new_record(int score_value, int level, bool qualifies_score,
+                              bool qualifies_level, const std::string& track_id) {
+  pending_score = score_value;
+  pending_level = level;
+  pending_qualifies_score = qualifies_score;
+  pending_qualifies_level = qualifies_level;
+  pending_track_id = track_id;
+
+  std::string text;
+  if (!track_id.empty()) {
+    text = tr_format(t("gameover_points_track"), score_value);
+  } else {
+    const std::string suffix =
+        levels_enabled ? tr_format(t("gameover_points_level_suffix"), level) : std::string();
+    const std::string first_line = tr_format(t("gameover_points"), score_value, suffix);
+    std::vector<std::string> kinds;
+    if (qualifies_score) {
+      if (_qualifies_daily(score_value)) kinds.push_back(t("record_kind_today"));
+      if (_qualifies_weekly(score_value)) kinds.push_back(t("record_kind_week"));
+      if (_qualifies_all_time(score_value)) kinds.push_back(t("record_kind_alltime"));
+    }
+    if (qualifies_level) kinds.push_back(t("record_kind_level"));
+    text = tr_format(t("gameover_new_record"), first_line, _join_pt(kinds));
+  }
+
+  game_over_panel_visible = false;
+  name_entry_panel_visible = true;
+  if (game_over_panel) game_over_panel->set_visible(false);
+  if (name_entry_panel) name_entry_panel->set_visible(true);
+  if (name_score_label) name_score_label->set_text(text);
+  if (name_field) {
+    name_field->set_text(last_player_name);
+    if (ui) ui->focus(name_field);
+    name_field->select_all();
+  }
+}
+
+std::string Main::_join_pt(const std::vector<std::string>& texts) const {
+  if (texts.empty()) return {};
+  if (texts.size() == 1) return texts.front();
+  std::string head;
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+    if (i > 0) head += ", ";
+    head += texts[i];
+  }
+  return tr_format(t("join_and"), head, texts.back());
+}
+
+void Main::_on_save_name_pressed() {
+  // Only an open prompt stores anything: a second submit cannot store the record twice.
+  if (!name_entry_panel_visible) return;
+  std::string name = trim_text(name_field ? name_field->text() : std::string());
+  if (name.empty()) name = DEFAULT_PLAYER_NAME;
+  name = utf8_prefix(name, NAME_MAX_LEN);
+
+  last_player_name = name;
+  _save_options();
+
+  if (!pending_track_id.empty() && active_track) {
+    active_track->scores().push_back({{"name", name},
+                                      {"score", pending_score},
+                                      {"time", platform.unix_time()},
+                                      {"auto", false}});
+    _save_tracks();
+  } else {
+    if (pending_qualifies_score) _save_named_record(pending_score, name);
+    if (pending_qualifies_level) _save_level_record(pending_level, pending_score, name);
+  }
+  pending_track_id.clear();
+  _show_game_over_panel();
+}
+
+void Main::_on_skip_name_pressed() {
+  pending_track_id.clear();
+  _show_game_over_panel();
+}
+
+bool Main::_qualifies_as_track_record(const TrackRecord& track, int score_value) const {
+  if (score_value <= 0) return false;
+  const nlohmann::json top = _get_track_top(track, TRACK_TOP_SIZE);
+  if (static_cast<int>(top.size()) < TRACK_TOP_SIZE) return true;
+  return score_value > records::entry_int(top[TRACK_TOP_SIZE - 1], "score").value_or(0);
+}
+
+nlohmann::json Main::_get_track_top(const TrackRecord& track, int n) const {
+  // Entries without a readable name and score are kept in the track but shown nowhere.
+  nlohmann::json readable = nlohmann::json::array();
+  auto it = track.doc.find("scores");
+  if (it != track.doc.end() && it->is_array()) {
+    for (const nlohmann::json& e : *it) {
+      if (records::entry_name(e) && records::entry_int(e, "score")) readable.push_back(e);
+    }
+  }
+  nlohmann::json top = _sorted_desc(readable);
+  const std::size_t keep = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (top.size() > keep) top.erase(top.begin() + static_cast<std::ptrdiff_t>(keep), top.end());
+  return top;
+}
+
+void Main::_save_tracks() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::shared_ptr<TrackRecord>& track : imported_tracks) {
+    if (track) list.push_back(track->doc);
+  }
+  const nlohmann::json doc = {{"tracks", std::move(list)}};
+  platform.write_data_file(TRACKS_FILE,
+                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}

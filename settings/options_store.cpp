@@ -1,6 +1,5 @@
 // The options file: thirteen keys, loaded once at start-up and written whole after every change.
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "game/main.hpp"
@@ -15,6 +14,17 @@ std::optional<std::string> json_text(const nlohmann::json& v) {
   if (v.is_number()) return v.dump();
   return std::nullopt;  // null, lists and objects say nothing about a name
 }
+
+// A number field also takes a boolean, as 1 or 0, the way a boolean field takes a number.
+std::optional<double> number_value(const nlohmann::json& v) {
+  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+  return json_number(v);
+}
+
+std::optional<int> whole_value(const nlohmann::json& v) {
+  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+  return json_int(v);
+}
 }  // namespace
 
 void Main::_load_options() {
@@ -27,10 +37,10 @@ void Main::_load_options() {
     return it == doc.end() ? nullptr : &*it;
   };
   if (auto* v = get("food_count")) {
-    if (auto n = json_int(*v)) food_count = *n;
+    if (auto n = whole_value(*v)) food_count = *n;
   }
   if (auto* v = get("max_speed_mps")) {
-    if (auto d = json_number(*v)) max_speed_mps = std::clamp(*d, MIN_SPEED_MPS, MAX_SPEED_MPS);
+    if (auto d = number_value(*v)) max_speed_mps = std::clamp(*d, MIN_SPEED_MPS, MAX_SPEED_MPS);
   }
   const std::pair<const char*, bool*> switches[] = {
       {"assisted_gameplay_enabled", &assisted_gameplay_enabled},
@@ -53,7 +63,7 @@ void Main::_load_options() {
     if (auto b = json_bool(*v)) sound_enabled = *b;
   }
   if (auto* v = get("music_volume")) {
-    if (auto d = json_number(*v)) music_volume = std::clamp(*d, 0.0, 1.0);
+    if (auto d = number_value(*v)) music_volume = std::clamp(*d, 0.0, 1.0);
   }
   if (auto* v = get("locale")) {
     if (v->is_string()) i18n.set_locale(v->get<std::string>());
@@ -77,5 +87,6 @@ void Main::_save_options() {
       {"locale", i18n.locale},
   };
   // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be written.
-  platform.write_data_file(OPTIONS_FILE, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  platform.write_data_file(OPTIONS_FILE,
+                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

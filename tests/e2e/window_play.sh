@@ -6,7 +6,7 @@ set -euo pipefail
 GAME="$1"
 DRIVER="$2"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-source "$HERE/lib.sh"
+source "$HERE/lib.bash"
 trap cleanup_e2e EXIT
 
 E2E_TMP=$(mktemp -d)

@@ -2,22 +2,14 @@
 # Sourced by the tests; not a test itself.
 
 start_xvfb() {
+  # Xvfb picks a free display itself and tells us its number: no race with other servers.
+  local fifo="$E2E_TMP/xvfb-display"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
   local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      Xvfb ":${n}" -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":${n}"
-      local i
-      for i in $(seq 1 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        [ -e "/tmp/.X11-unix/X${n}" ] && sleep 0.1 && return 0
-        sleep 0.1
-      done
-    fi
-  done
-  echo "no free X display" >&2
-  return 1
+  read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":${n}"
 }
 
 # Waits until a window with the game's title is mapped; prints its id.

@@ -1,0 +1,243 @@
+// The two layouts: which one a window gets, where the board and the HUD rows stand, and how every
+// screen's content block is centred in the window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/ui/ui_fixture.hpp"
+
+namespace {
+
+using vc_ui_test::UiGame;
+
+constexpr double BOARD_W = GRID_W * CELL_SIZE;
+constexpr double BOARD_H = GRID_H * CELL_SIZE;
+
+// To the nearest whole pixel, halves away from zero.
+double half_away(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+
+// ---- Choice of layout and the board --------------------------------------------------------
+
+struct ModeCase {
+  double w, h;
+  int override_mode;  // -1: none
+  LayoutMode expected;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h << (c.override_mode >= 0 ? " forced" : "");
+}
+
+class LayoutModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(LayoutModeTest, WindowShapeOrOverrideChoosesTheLayoutAndPlacesTheBoard) {
+  const ModeCase c = GetParam();
+  UiGame g;
+  g.main.layout_mode_override = c.override_mode;
+  g.resize(c.w, c.h);
+  EXPECT_EQ(g.main.layout_mode, c.expected) << layout_mode_name(g.main.layout_mode);
+  if (c.expected == LayoutMode::DESKTOP) {
+    EXPECT_DOUBLE_EQ(g.main.board_offset_x, (c.w - BOARD_W) / 2.0);
+    EXPECT_DOUBLE_EQ(g.main.board_offset_y, (c.h - BOARD_H) / 2.0);
+  } else {
+    EXPECT_DOUBLE_EQ(g.main.board_offset_x, 24.0);
+    EXPECT_DOUBLE_EQ(g.main.board_offset_y, 130.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutWindows, LayoutModeTest,
+    ::testing::Values(ModeCase{1000, 1000, -1, LayoutMode::PORTRAIT},  // square is upright
+                      ModeCase{1001, 1000, -1, LayoutMode::DESKTOP},   // board at x = 160.5
+                      ModeCase{1601, 1101, -1, LayoutMode::DESKTOP},   // halves on both axes
+                      ModeCase{720, 1280, -1, LayoutMode::PORTRAIT},
+                      ModeCase{720, 1280, static_cast<int>(LayoutMode::DESKTOP), LayoutMode::DESKTOP},
+                      ModeCase{1600, 900, static_cast<int>(LayoutMode::PORTRAIT), LayoutMode::PORTRAIT}));
+
+// ---- Centring of the screens' content --------------------------------------------------------
+
+struct Block {
+  const char* name;
+  Column* Main::*column;
+  double w, h;
+};
+
+const Block BLOCKS[] = {
+    {"menu", &Main::menu_column, 400, 884},
+    {"about", &Main::about_column, 600, 980},
+    {"donate", &Main::donate_column, 600, 880},
+    {"options", &Main::options_column, 600, 1106},
+    {"debug", &Main::debug_column, 600, 738},
+    {"game_over", &Main::game_over_column, 400, 500},
+    {"name_entry", &Main::name_entry_column, 400, 360},
+    {"track_import", &Main::track_import_column, 600, 760},
+};
+
+struct Piece {
+  const char* name;
+  Widget* (*get)(const Main&);
+  double dx, dy;
+};
+
+const Piece PIECES[] = {
+    {"scores title", [](const Main& m) -> Widget* { return m.scores_title_row; }, 0, 50},
+    {"scores list", [](const Main& m) -> Widget* { return m.scores_list; }, 40, 130},
+    {"scores back", [](const Main& m) -> Widget* { return m.scores_back; }, 230, 1150},
+    {"tracks title", [](const Main& m) -> Widget* { return m.tracks_title_row; }, 0, 50},
+    {"tracks import", [](const Main& m) -> Widget* { return m.tracks_import_button; }, 160, 130},
+    {"tracks list", [](const Main& m) -> Widget* { return m.tracks_list; }, 40, 220},
+    {"tracks back", [](const Main& m) -> Widget* { return m.tracks_back; }, 230, 1150},
+    {"detail title", [](const Main& m) -> Widget* { return m.track_detail_title_row; }, 0, 50},
+    {"detail play", [](const Main& m) -> Widget* { return m.track_play_button; }, 230, 130},
+    {"detail list", [](const Main& m) -> Widget* { return m.track_detail_list; }, 40, 230},
+    {"detail delete", [](const Main& m) -> Widget* { return m.track_delete_button; }, 160, 1035},
+    {"detail back", [](const Main& m) -> Widget* { return m.track_detail_back; }, 230, 1130},
+};
+
+struct WindowSize {
+  double w, h;
+};
+
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+class LayoutCentringTest : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(LayoutCentringTest, ContentBlocksAreCentredWithHalvesAwayFromZero) {
+  const WindowSize s = GetParam();
+  UiGame g(s.w, s.h);
+  for (const Block& b : BLOCKS) {
+    const Column* column = g.main.*b.column;
+    ASSERT_NE(column, nullptr) << b.name;
+    EXPECT_EQ(column->pos_x, half_away((s.w - b.w) / 2.0)) << b.name;
+    EXPECT_EQ(column->pos_y, half_away((s.h - b.h) / 2.0)) << b.name;
+  }
+  const double ox = half_away((s.w - 720.0) / 2.0), oy = half_away((s.h - 1230.0) / 2.0);
+  for (const Piece& p : PIECES) {
+    const Widget* w = p.get(g.main);
+    ASSERT_NE(w, nullptr) << p.name;
+    EXPECT_EQ(w->pos_x, ox + p.dx) << p.name;
+    EXPECT_EQ(w->pos_y, oy + p.dy) << p.name;
+  }
+}
+
+// Odd differences on both axes, one a negative half (600-wide blocks in a 599-wide window).
+INSTANTIATE_TEST_SUITE_P(LayoutWindows, LayoutCentringTest,
+                         ::testing::Values(WindowSize{720, 1280}, WindowSize{721, 1281},
+                                           WindowSize{599, 1279}, WindowSize{1501, 1001}));
+
+TEST(LayoutCentringOnScreenTest, MenuColumnStandsAtTheRoundedCentre) {
+  for (const double w : {720.0, 721.0}) {
+    UiGame g(w, 1280);
+    g.layout();
+    EXPECT_EQ(g.main.menu_column->rect.x, half_away((w - 400) / 2.0)) << "window " << w;
+    EXPECT_EQ(g.main.menu_column->rect.y, half_away((1280 - 884) / 2.0)) << "window " << w;
+  }
+}
+
+TEST(LayoutCentringOnScreenTest, ScoresBlockOverflowsANarrowWindowOnBothSides) {
+  UiGame g(600, 1280);
+  ASSERT_TRUE(g.press("menu_scores"));
+  const double ox = half_away((600 - 720) / 2.0), oy = half_away((1280 - 1230) / 2.0);
+  EXPECT_LT(ox, 0);
+  EXPECT_EQ(ox + 720 - 600, -ox);  // the same overflow on the right
+  for (const Piece& p : PIECES) {
+    if (std::string(p.name).rfind("scores", 0) != 0) continue;
+    const Widget* w = p.get(g.main);
+    EXPECT_EQ(w->rect.x, ox + p.dx) << p.name;
+    EXPECT_EQ(w->rect.y, oy + p.dy) << p.name;
+  }
+}
+
+// ---- HUD rows ---------------------------------------------------------------------------------
+
+// A game in play with every HUD row showing: levels on, autoplay on, ghost mode running.
+void show_every_row(UiGame& g) {
+  g.main.levels_enabled = true;
+  ASSERT_TRUE(g.press("menu_autoplay"));
+  g.main.phase_mode_active = true;
+  g.main.phase_mode_timer.start();
+  g.main._update_score_label();
+  g.layout();
+}
+
+TEST(LayoutHudTest, PortraitRowsStandWhereTheLayoutPutsThem) {
+  const double W = 800, H = 1300;
+  UiGame g(W, H);
+  show_every_row(g);
+  ASSERT_EQ(g.main.layout_mode, LayoutMode::PORTRAIT);
+  struct Expected {
+    Row* row;
+    double x, y;
+  };
+  const Main& m = g.main;
+  for (const Expected& e : {Expected{m.level_row, W - 180, 26}, Expected{m.line2_left_row, 20, 80},
+                            Expected{m.score_row, W - 180, 80}, Expected{m.speed_row, 20, 1166},
+                            Expected{m.autoplay_row, W - 240, 1166}}) {
+    ASSERT_TRUE(e.row->is_visible_in_tree()) << e.row->id;
+    EXPECT_EQ(e.row->rect.x, e.x) << e.row->id;
+    EXPECT_EQ(e.row->rect.y, e.y) << e.row->id;
+  }
+  EXPECT_FALSE(m.door_status_row->is_visible_in_tree());
+  EXPECT_FALSE(m.effect_status_row->is_visible_in_tree());
+  // Fixed-size rows hold their contents against the right edge.
+  for (Row* row : {m.level_row, m.score_row, m.autoplay_row}) {
+    const Widget& last = *row->children.back();
+    EXPECT_DOUBLE_EQ(last.rect.x + last.rect.w, row->rect.x + row->rect.w) << row->id;
+  }
+  EXPECT_EQ(m.level_row->min_size.w, 160);
+  EXPECT_EQ(m.score_row->min_size.w, 160);
+  EXPECT_EQ(m.autoplay_row->min_size.w, 220);
+  // The second line shows the effect status first and the door status after it.
+  std::vector<Widget*> line2;
+  for (const auto& child : m.line2_left_row->children) line2.push_back(child.get());
+  const std::vector<Widget*> order{m.effect_status_icon, m.effect_status_label, m.door_status_icon,
+                                   m.door_status_label};
+  EXPECT_EQ(line2, order);
+}
+
+TEST(LayoutHudTest, DesktopRowsStackAtTheLeft) {
+  UiGame g(1600, 1100);
+  show_every_row(g);
+  ASSERT_EQ(g.main.layout_mode, LayoutMode::DESKTOP);
+  const Main& m = g.main;
+  const std::vector<Row*> rows{m.score_row, m.door_status_row, m.effect_status_row, m.speed_row,
+                               m.autoplay_row};
+  const double ys[] = {30, 80, 120, 160, 200};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Row* row = rows[i];
+    ASSERT_TRUE(row->is_visible_in_tree()) << row->id;
+    EXPECT_EQ(row->rect.x, 40) << row->id;
+    EXPECT_EQ(row->rect.y, ys[i]) << row->id;
+    EXPECT_EQ(row->rect.w, 320) << row->id;
+    EXPECT_EQ(row->min_size.w, 320) << row->id;
+    EXPECT_EQ(row->min_size.h, 40) << row->id;
+    EXPECT_EQ(row->children.front()->rect.x, 40) << row->id << ": contents aligned to the left";
+  }
+  EXPECT_FALSE(m.level_row->is_visible_in_tree());
+  EXPECT_EQ(m.door_status_icon->parent, m.door_status_row);
+  EXPECT_EQ(m.door_status_label->parent, m.door_status_row);
+  EXPECT_EQ(m.effect_status_icon->parent, m.effect_status_row);
+  EXPECT_EQ(m.effect_status_label->parent, m.effect_status_row);
+}
+
+TEST(LayoutHudTest, ResizingMovesTheStatusesBetweenRowsAndBack) {
+  UiGame g(720, 1280);
+  show_every_row(g);
+  g.resize(1600, 1100);
+  g.resize(720, 1280);
+  const Main& m = g.main;
+  std::vector<Widget*> line2;
+  for (const auto& child : m.line2_left_row->children) line2.push_back(child.get());
+  const std::vector<Widget*> order{m.effect_status_icon, m.effect_status_label, m.door_status_icon,
+                                   m.door_status_label};
+  EXPECT_EQ(line2, order);
+  EXPECT_TRUE(m.door_status_row->children.empty());
+  EXPECT_TRUE(m.effect_status_row->children.empty());
+  EXPECT_FALSE(m.door_status_row->is_visible_in_tree());
+  EXPECT_FALSE(m.effect_status_row->is_visible_in_tree());
+}
+
+}  // namespace
