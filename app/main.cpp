@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "game/main.hpp"
+#include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/sdl_input.hpp"
@@ -59,6 +60,8 @@ int main(int, char**) {
   }
 
   SdlPlatform platform;
+  // No sound device is no reason not to play: without one the game runs silent, unannounced.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   Main game(platform);
   WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
@@ -111,6 +114,7 @@ int main(int, char**) {
     } while (running && SDL_PollEvent(&ev));
   }
 
+  platform.sound.reset();  // the loop is over: nothing plays from here on
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

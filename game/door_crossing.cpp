@@ -3,6 +3,7 @@
 #include "game/main.hpp"
 
 void Main::_tick_door_crossing() {
+  if (snake.empty()) return;
   snake.insert(snake.begin(), snake.front() + door_exit_dir);
   snake.pop_back();
   ++door_crossing_ticks_elapsed;

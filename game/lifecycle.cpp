@@ -69,12 +69,17 @@ void Main::start_up() {
   // 3. The stored files (the options also set the language).
   _load_scores();
   _load_options();
+  _load_tracks();
   // 4. The timers exist from construction on, stopped.
   // 5. Every widget, in the language just loaded.
   if (build_widgets) _build_ui();
+  // 6. The mixer and the sound options; no music starts yet.
+  _build_audio();
   // 7. Lay out for the current window (again on every resize).
   _apply_layout();
-  // 9. Show the menu.
+  // 8. A web page lets music play only after the player's first press.
+  if (platform.is_web()) audio_unlocked = false;
+  // 9. Show the menu (which starts the menu music where it may play).
   _set_screen(AppState::MENU);
 }
 

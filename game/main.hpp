@@ -20,6 +20,7 @@
 #include "game/cell.hpp"
 #include "game/constants.hpp"
 #include "game/input_event.hpp"
+#include "game/path.hpp"
 #include "game/random.hpp"
 #include "game/timer.hpp"
 #include "i18n/format.hpp"
@@ -228,10 +229,21 @@ class Main {
   void _on_save_name_pressed();
   void _on_skip_name_pressed();
   void _show_game_over_panel();
-  // Track records (the track library).
+  // ---- Track library and its screens --------------------------------------------------------------
+  void _load_tracks();
+  void _save_tracks();
+  std::shared_ptr<TrackRecord> _find_imported_track(const std::string& id) const;
   bool _qualifies_as_track_record(const TrackRecord& track, int score) const;
   nlohmann::json _get_track_top(const TrackRecord& track, int n) const;
-  void _save_tracks();
+  void _refresh_tracks_panel();
+  void _on_track_row_pressed(const std::string& id);
+  void _refresh_track_detail_panel();
+  void _on_play_track_pressed();
+  void _on_delete_track_pressed();
+  void _on_track_delete_arm_timeout();
+  void _on_import_track_pressed();
+  void _on_track_import_paste_pressed();
+  void _on_track_import_confirm_pressed();
 
   // ---- Options ------------------------------------------------------------------------------
   void _load_options();
@@ -295,7 +307,6 @@ class Main {
   // Confirmation windows and feedback timers of the screens.
   void _on_options_title_tap_reset();
   void _on_reset_scores_arm_timeout();
-  void _on_track_delete_arm_timeout();
 
   // ---- Audio (the mixer itself is GameAudio, audio/game_audio.hpp) ---------------------------
   enum class MusicPlayer { MENU, GAME, MOUSE };
@@ -479,6 +490,9 @@ class Main {
   Button* track_play_button = nullptr;
   ScrollArea* track_detail_list = nullptr;
   Button* track_delete_button = nullptr;
+  Label* track_detail_title = nullptr;
+  TextEdit* track_code_field = nullptr;
+  Label* track_import_error = nullptr;
   Button* track_detail_back = nullptr;
   // Menu, game over, record prompt, donation
   Label* version_label = nullptr;
@@ -521,4 +535,6 @@ class Main {
   std::vector<Cell> scratch_blocked_;
   std::vector<Cell> scratch_path_;
   std::vector<Cell> scratch_best_;
+  std::unique_ptr<PathField> scratch_field_ = std::make_unique<PathField>();
+  std::unique_ptr<PathField> scratch_field_over_ = std::make_unique<PathField>();
 };

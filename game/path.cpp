@@ -113,3 +113,61 @@ std::vector<Cell> astar_path(Cell from, Cell to, const std::vector<Cell>& blocke
 std::vector<Cell> Main::_astar_path(Cell from, Cell to, const std::vector<Cell>& blocked) const {
   return astar_path(from, to, blocked);
 }
+
+#include "game/board_mask.hpp"
+
+namespace {
+constexpr Cell FIELD_STEPS[4] = {DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
+constexpr int FIELD_OFFSETS[4] = {PathField::PAD_H, -PathField::PAD_H, 1, -1};
+}  // namespace
+
+Cell PathField::step_toward(Cell to) const { return FIELD_STEPS[first_step[index(to)]]; }
+
+void path_field(Cell from, const BoardMask& blocked, PathField& out, const Cell* targets,
+                int target_count) {
+  constexpr int WALL = -2;  // the border and blocked cells, before the search reaches them
+  // State per padded cell: 0 open, 1 blocked (reachable as an end, never passed), 2 border.
+  std::int8_t kind[PathField::CELLS];
+  std::fill(std::begin(kind), std::end(kind), std::int8_t{2});
+  for (int x = 0; x < GRID_W; ++x) {
+    for (int y = 0; y < GRID_H; ++y) {
+      kind[PathField::index({x, y})] = blocked.test({x, y}) ? 1 : 0;
+    }
+  }
+  std::fill(std::begin(out.dist), std::end(out.dist), std::int16_t{-1});
+  (void)WALL;
+  if (!in_board(from)) return;
+
+  bool is_target[PathField::CELLS] = {};
+  int targets_left = 0;
+  for (int i = 0; i < target_count; ++i) {
+    if (!in_board(targets[i])) continue;
+    const int ti = PathField::index(targets[i]);
+    if (!is_target[ti]) {
+      is_target[ti] = true;
+      ++targets_left;
+    }
+  }
+  const bool stop_early = targets != nullptr;
+
+  std::int16_t queue[PathField::CELLS];
+  int head = 0, tail = 0;
+  const int start = PathField::index(from);
+  out.dist[start] = 0;
+  out.first_step[start] = 0;
+  queue[tail++] = static_cast<std::int16_t>(start);
+  if (is_target[start] && --targets_left == 0 && stop_early) return;
+  while (head < tail) {
+    const int idx = queue[head++];
+    if (idx != start && kind[idx] == 1) continue;  // reached, but nothing passes through it
+    const std::int16_t next_dist = static_cast<std::int16_t>(out.dist[idx] + 1);
+    for (int k = 0; k < 4; ++k) {
+      const int ni = idx + FIELD_OFFSETS[k];
+      if (kind[ni] == 2 || out.dist[ni] >= 0) continue;
+      out.dist[ni] = next_dist;
+      out.first_step[ni] = idx == start ? static_cast<std::int8_t>(k) : out.first_step[idx];
+      queue[tail++] = static_cast<std::int16_t>(ni);
+      if (is_target[ni] && --targets_left == 0 && stop_early) return;
+    }
+  }
+}

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "platform/silent_audio.hpp"
+#include "platform/recording_audio.hpp"
 
 class Main;
 
@@ -31,7 +31,8 @@ class HeadlessPlatform : public Platform {
   void log_warning(const std::string& message) override { warnings.push_back(message); }
   std::string version() const override { return version_text; }
   bool is_web() const override { return web; }
-  AudioBackend& audio() override { return silent_audio_; }
+  AudioBackend& audio() override { return recording_audio_; }
+  RecordingAudio& recording_audio() { return recording_audio_; }
 
   const std::string& data_dir() const { return data_dir_; }
 
@@ -48,7 +49,7 @@ class HeadlessPlatform : public Platform {
   std::string assets_dir_;
   std::uint64_t seed_;
   std::int64_t unix_at_zero_;
-  SilentAudio silent_audio_;
+  RecordingAudio recording_audio_{*this};
 };
 
 class HeadlessRunner {

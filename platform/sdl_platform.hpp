@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -23,7 +24,9 @@ class SdlPlatform : public Platform {
   void log_warning(const std::string& message) override;
   std::string version() const override;
   bool is_web() const override;
-  AudioBackend& audio() override { return silent_audio_; }
+  AudioBackend& audio() override { return sound ? *sound : silent_audio_; }
+  // The opened sound device (app/main.cpp opens it); while there is none the game runs silent.
+  std::unique_ptr<AudioBackend> sound;
 
   const std::string& data_dir() const { return data_dir_; }
   const std::string& assets_dir() const { return assets_dir_; }

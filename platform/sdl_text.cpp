@@ -1,6 +1,8 @@
 #include "platform/sdl_text.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include <cstring>
@@ -9,10 +11,16 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig and no system fonts: the page preloads our subsets of the two faces.
+constexpr const char* WEB_FONT_CHINESE = "/fonts/NotoSansCJK-SC-subset.otf";
+constexpr const char* WEB_FONT_JAPANESE = "/fonts/NotoSansCJK-JP-subset.otf";
+#else
 constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr long NOTO_CJK_JAPANESE_INDEX = 0;
 constexpr long NOTO_CJK_CHINESE_INDEX = 2;
 constexpr const char* DEJAVU_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
 // The size at which a candidate font is tried, and glyph coverage is asked.
 constexpr int PROBE_SIZE = 16;
 constexpr int MAX_PIXEL_SIZE = 2048;
@@ -22,6 +30,7 @@ bool is_file(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+#ifndef __EMSCRIPTEN__
 // Asks fontconfig for a family; succeeds only when the match really is that family (fontconfig
 // always answers with something, usually a font of another family).
 bool fontconfig_match(FcConfig* config, const char* family, std::string& path, long& index) {
@@ -51,6 +60,7 @@ bool fontconfig_match(FcConfig* config, const char* family, std::string& path, l
   FcPatternDestroy(match);
   return ok;
 }
+#endif
 
 }  // namespace
 
@@ -140,6 +150,11 @@ void SdlText::find_fonts() {
     }
     list.push_back(std::move(f));
   };
+#ifdef __EMSCRIPTEN__
+  add(standard, {WEB_FONT_CHINESE, 0});
+  add(japanese, {WEB_FONT_JAPANESE, 0});
+  add(japanese, {WEB_FONT_CHINESE, 0});
+#else
   // A configuration of our own, dropped after the search: the shared one is never freed.
   FcConfig* config = FcInitLoadConfigAndFonts();
   FontFile f;
@@ -156,6 +171,7 @@ void SdlText::find_fonts() {
     add(*list, {DEJAVU_FILE, 0});
   }
   if (config) FcConfigDestroy(config);
+#endif
 }
 
 TTF_Font* SdlText::font(FontFace face, int pixel_size) {

@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr const char* TRACKS_FILE = "tracks.json";
 constexpr std::size_t NAME_MAX_LEN = 10;  // characters (code points), not bytes
 constexpr const char* DEFAULT_PLAYER_NAME = "JOGADOR";
-constexpr int TRACK_TOP_SIZE = 10;
 
 }  // namespace
 
@@ -133,36 +131,4 @@ void Main::_on_save_name_pressed() {
 void Main::_on_skip_name_pressed() {
   pending_track_id.clear();
   _show_game_over_panel();
-}
-
-bool Main::_qualifies_as_track_record(const TrackRecord& track, int score_value) const {
-  if (score_value <= 0) return false;
-  const nlohmann::json top = _get_track_top(track, TRACK_TOP_SIZE);
-  if (static_cast<int>(top.size()) < TRACK_TOP_SIZE) return true;
-  return score_value > records::entry_int(top[TRACK_TOP_SIZE - 1], "score").value_or(0);
-}
-
-nlohmann::json Main::_get_track_top(const TrackRecord& track, int n) const {
-  // Entries without a readable name and score are kept in the track but shown nowhere.
-  nlohmann::json readable = nlohmann::json::array();
-  auto it = track.doc.find("scores");
-  if (it != track.doc.end() && it->is_array()) {
-    for (const nlohmann::json& e : *it) {
-      if (records::entry_name(e) && records::entry_int(e, "score")) readable.push_back(e);
-    }
-  }
-  nlohmann::json top = _sorted_desc(readable);
-  const std::size_t keep = n > 0 ? static_cast<std::size_t>(n) : 0;
-  if (top.size() > keep) top.erase(top.begin() + static_cast<std::ptrdiff_t>(keep), top.end());
-  return top;
-}
-
-void Main::_save_tracks() {
-  nlohmann::json list = nlohmann::json::array();
-  for (const std::shared_ptr<TrackRecord>& track : imported_tracks) {
-    if (track) list.push_back(track->doc);
-  }
-  const nlohmann::json doc = {{"tracks", std::move(list)}};
-  platform.write_data_file(TRACKS_FILE,
-                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

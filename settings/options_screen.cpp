@@ -150,18 +150,17 @@ void Main::_build_options_screen(Column* column) {
   Column* list = scroll->add<Column>(ROW_SPACING);
   list->align = Align::BEGIN;
 
-  add_toggle_row(*this, list, SOUND_ROW, [](Main&) {
-    // The audio layer mutes or unmutes the music and effect buses here, at once.
-  });
+  // Sound and volume reach the mixer at once, so the change is heard on the menu music.
+  add_toggle_row(*this, list, SOUND_ROW, [](Main& m) { m._apply_audio_settings(); });
   add_step_row(
       *this, list, VOLUME_KEY,
       [](Main& m) {
         m.music_volume = step_down(m.music_volume, MUSIC_VOLUME_STEP, 0.0);
-        // The audio layer sets the music bus volume here, at once.
+        m._apply_audio_settings();
       },
       [](Main& m) {
         m.music_volume = step_up(m.music_volume, MUSIC_VOLUME_STEP, 1.0);
-        // The audio layer sets the music bus volume here, at once.
+        m._apply_audio_settings();
       });
   add_step_row(
       *this, list, FOOD_KEY, [](Main& m) { m.food_count = food_count_down(m.food_count); },

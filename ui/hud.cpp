@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/game_audio.hpp"
 #include "game/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
@@ -191,6 +192,7 @@ void Main::_update_autoplay_label() {
 }
 
 void Main::_on_frame() {
+  if (audio) audio->update(now());  // the music cross-fade moves with the frame clock
   if (app_state == AppState::PLAYING && !game_over &&
       (phase_mode_active || speed_boost_active || wide_level > 0)) {
     _update_score_label();

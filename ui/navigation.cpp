@@ -1,5 +1,6 @@
 // Moving between screens: the screen switch, the navigation handlers, the change of language
 // with its rebuild of every widget, and the donation screen.
+#include "audio/main_audio.hpp"
 #include "game/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
@@ -36,8 +37,6 @@ void Main::_set_screen(AppState s) {
   _request_redraw();
 }
 
-void Main::_on_view_tracks_pressed() { _set_screen(AppState::TRACKS); }
-
 void Main::_on_view_scores_pressed() {
   _refresh_scores_panel();
   if (scores_list) scores_list->scroll_to_top();
@@ -57,10 +56,6 @@ void Main::_on_options_pressed() {
 void Main::_on_back_to_menu_pressed() { _set_screen(AppState::MENU); }
 
 void Main::_on_debug_back_pressed() { _set_screen(AppState::OPTIONS); }
-
-void Main::_on_track_detail_back_pressed() { _set_screen(AppState::TRACKS); }
-
-void Main::_on_track_import_back_pressed() { _set_screen(AppState::TRACKS); }
 
 void Main::_on_donate_pressed() {
   if (donate_copy_reset_timer) donate_copy_reset_timer->stop();
@@ -117,6 +112,7 @@ void Main::after_event() {
 }
 
 void Main::handle_input(const InputEvent& ev) {
+  lift_audio_hold_on_press(*this, ev);  // before the widgets, so that any first press counts
   const bool taken = ui && ui->dispatch(ev);
   if (!taken) _on_input_event(ev);
   after_event();

@@ -268,7 +268,7 @@ void Main::_build_ui() {
   // The track screens: their lists are filled by the track library.
   tracks_panel = add_panel(*ui, "tracks_panel");
   tracks_title_row = _make_title_row(tracks_panel, t("menu_tracks"), "mountain", 42, 720, 60);
-  tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26, nullptr);
+  tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26, &Main::_on_import_track_pressed);
   tracks_list = tracks_panel->add<ScrollArea>();
   tracks_list->set_min_size({640, 900});
   tracks_list->add<Column>(10)->align = Align::BEGIN;
@@ -276,11 +276,12 @@ void Main::_build_ui() {
 
   track_detail_panel = add_panel(*ui, "track_detail_panel");
   track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 720, 60);
-  track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, nullptr);
+  track_detail_title = dynamic_cast<Label*>(track_detail_title_row->children.back().get());
+  track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, &Main::_on_play_track_pressed);
   track_detail_list = track_detail_panel->add<ScrollArea>();
   track_detail_list->set_min_size({640, 780});
   track_detail_list->add<Column>(8)->align = Align::BEGIN;
-  track_delete_button = _make_button(track_detail_panel, "track_delete", "trash", 400, 80, 28, nullptr);
+  track_delete_button = _make_button(track_detail_panel, "track_delete", "trash", 400, 80, 28, &Main::_on_delete_track_pressed);
   _set_btn_icon(track_delete_button, "trash", 36);
   track_detail_back = _make_button(track_detail_panel, "btn_back", "back", 260, 80, 28, &Main::_on_track_detail_back_pressed);
 
@@ -291,18 +292,18 @@ void Main::_build_ui() {
   hint->set_wrap(true);
   hint->align = Align::CENTER;
   hint->set_min_size({580, 0});
-  TextEdit* code = track_import_column->add<TextEdit>();
+  TextEdit* code = track_code_field = track_import_column->add<TextEdit>();
   code->id = "track_code_field";
   code->set_min_size({580, 220});
   code->set_placeholder("VCTRACK1:....");
   code->paste_source = [this] { return platform.clipboard_text(); };
-  _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26, nullptr);
-  Label* error = track_import_column->add<Label>("", 22);
+  _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26, &Main::_on_track_import_paste_pressed);
+  Label* error = track_import_error = track_import_column->add<Label>("", 22);
   error->id = "track_import_error";
   error->set_wrap(true);
   error->align = Align::CENTER;
   error->color = theme::TEXT_ERROR;
   error->set_min_size({580, 0});
-  _make_button(track_import_column, "track_import_validate", "check", 400, 70, 26, nullptr);
+  _make_button(track_import_column, "track_import_validate", "check", 400, 70, 26, &Main::_on_track_import_confirm_pressed);
   _make_button(track_import_column, "btn_back", "back", 260, 80, 28, &Main::_on_track_import_back_pressed);
 }

@@ -3,10 +3,12 @@
 # by answer: a game starts and moves, input queues turns, bad commands are refused without effect,
 # set and call work, the screenshot shows the board, and a seed replays the same game. Then the
 # widget side: the menu's widgets listed and pressed, the language button cycling through every
-# locale and saving each, text typed into a focused field.
+# locale and saving each, text typed into a focused field. Last the data side: the data files as
+# the driver reads them, the track code decoder on its own, and a sample track imported through
+# the screens.
 # Usage: driver_protocol.sh GAME_BINARY VC_DRIVER
 set -euo pipefail
-exec /usr/bin/python3 - "$2" <<'PY'
+exec /usr/bin/python3 - "$2" "$(cd "$(dirname "$0")/../.." && pwd)" <<'PY'
 import json
 import os
 import struct
@@ -16,6 +18,7 @@ import tempfile
 import zlib
 
 DRIVER = sys.argv[1]
+SAMPLES = os.path.join(sys.argv[2], "tracks", "samples")
 failures = []
 
 
@@ -111,7 +114,9 @@ BAD = {
     "call of an unknown op": {"cmd": "call", "op": "_no_such_op"},
     "call with too few args": {"cmd": "call", "op": "_set_direction", "args": []},
     "call with a wrong kind": {"cmd": "call", "op": "_set_direction", "args": ["up"]},
-    "command of a later feature": {"cmd": "files"},
+    "set of a wide level above 2": {"cmd": "set", "wide_level": 3},
+    "set of an unknown power fruit": {"cmd": "set", "power_fruit": {"pos": [1, 1], "type": "red"}},
+    "decode without a text": {"cmd": "decode"},
     "press of a hidden widget": {"cmd": "press", "id": "gameover_play_again"},
     "press of an unknown widget": {"cmd": "press", "id": "no_such_widget"},
     "type with nothing focused": {"cmd": "type", "text": "abc"},
@@ -265,13 +270,19 @@ seen = []
 for _ in range(7):
     ans = s.send({"cmd": "press", "id": "menu_language"})
     state = s.send({"cmd": "state"}).get("state", {})
+    files = s.send({"cmd": "files"}).get("files", {})
     try:
-        saved = json.load(open(os.path.join(data, "options.json"))).get("locale")
+        text = open(os.path.join(data, "options.json")).read()
+        saved = json.loads(text).get("locale")
     except (OSError, ValueError):
-        saved = None
+        text = saved = None
     check(ans.get("ok") is True and saved == state.get("locale"),
           f"press {len(seen) + 1} of the language button: {ans}, locale {state.get('locale')}, "
           f"saved {saved}")
+    check(text is not None and files.get("options.json") == text,
+          f"files shows the options just saved, got {files}")
+    check("highscores.json" in files and files["highscores.json"] is None,
+          f"files gives null for a file never written, got {files}")
     seen.append(state.get("locale"))
 check(seen[-1] == "en" and len(set(seen)) == 7, f"seven presses visit every locale, got {seen}")
 
@@ -289,6 +300,42 @@ field = [w for w in s.send({"cmd": "screen"}).get("widgets", []) if w["id"] == "
 check(all(a.get("ok") for a in typed) and field and field[0]["text"] == "xyz",
       f"a key and a text typed into the focused field, got {typed} {field}")
 check(s.close() == 0, "the driver ends with its input")
+
+# The decoder on its own: a sample code gives back the document it was made from, and a prefix
+# with nothing after it gives the message the import screen would show.
+sample_code = open(os.path.join(SAMPLES, "garden_paths.txt")).read()
+sample_doc = json.load(open(os.path.join(SAMPLES, "garden_paths.json")))
+answers, _ = run([{"cmd": "decode", "text": sample_code}, {"cmd": "decode", "text": "VCTRACK1:"}])
+answers += [{}] * (2 - len(answers))
+good, bad = (ans.get("decoded", {}) for ans in answers)
+check(good.get("ok") is True and good.get("error") == "" and good.get("data") == sample_doc,
+      f"a sample code decodes to its document, got {str(good)[:200]}")
+check(bad.get("ok") is False and isinstance(bad.get("error"), str) and bad["error"]
+      and bad.get("data", 0) is None, f"an empty code is refused with a message, got {bad}")
+
+# A sample track imported through the screens joins the library and its file.
+data = tempfile.mkdtemp(dir=work)
+s = Session("--data-dir", data, *ARGS)
+steps = [s.send({"cmd": "press", "id": "menu_tracks"}),
+         s.send({"cmd": "press", "id": "tracks_import_new"}),
+         s.send({"cmd": "clipboard", "text": sample_code}),
+         s.send({"cmd": "press", "id": "track_import_paste"}),
+         s.send({"cmd": "press", "id": "track_import_validate"})]
+library = s.send({"cmd": "state"}).get("state", {}).get("imported_tracks")
+stored = s.send({"cmd": "files"}).get("files", {}).get("tracks.json")
+check(s.close() == 0, "the import session ends with its input")
+check(all(ans.get("ok") for ans in steps), f"every step of the import is taken, got {steps}")
+check(isinstance(library, list) and len(library) == 1
+      and library[0].get("name") == sample_doc["track"]["name"]
+      and library[0].get("phase_count") == len(sample_doc["phases"]) and library[0].get("id"),
+      f"the imported track is listed, got {library}")
+try:
+    kept = json.loads(stored)["tracks"]
+    check(len(kept) == 1 and library and kept[0]["id"] == library[0]["id"]
+          and kept[0]["phases"] == sample_doc["phases"],
+          f"tracks.json holds the imported track, got {stored[:200]}")
+except (TypeError, ValueError, KeyError, IndexError) as e:
+    check(False, f"files shows tracks.json after the import: {e}")
 
 subprocess.run(["rm", "-rf", work])
 for f in failures:

@@ -24,8 +24,9 @@ wait_for_window() {
 }
 
 cleanup_e2e() {
-  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  # Each step may find its process already gone; that must not stop the others.
+  if [ -n "${GAME_PID:-}" ]; then kill "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "${E2E_TMP:-}" ]; then rm -rf "$E2E_TMP"; fi
   return 0
 }

@@ -1,5 +1,7 @@
 #include "tools/vc_driver/call_registry.hpp"
 
+#include <memory>
+
 namespace {
 
 // The segment operations index into the list they are given; an index outside it is refused.
@@ -32,6 +34,66 @@ Color blink_palette_color(Main&, int offset, std::int64_t now_ms) {
   return Main::_blink_palette_color(offset, now_ms);
 }
 
+// An effect is named by its asset path, as the game's constants name it.
+void play_sfx(Main& m, std::string asset) {
+  m._play_sfx(asset.c_str());
+}
+
+// The defaults of the game's arguments may be left out.
+std::string pick_power_fruit_type(Main& m) {
+  return m._pick_power_fruit_type();
+}
+Cell fallback_safe_direction(Main& m, std::vector<Cell> blocked, Cell head) {
+  return m._fallback_safe_direction(blocked, head);
+}
+void prompt_new_record(Main& m, int score, int level, bool qualifies_score, bool qualifies_level) {
+  m._prompt_new_record(score, level, qualifies_score, qualifies_level);
+}
+
+// The pilot and the door crossing move from the head, and track play reads the active track: the
+// game calls them only where these exist.
+constexpr const char* NO_SNAKE = "the snake is not on the board";
+constexpr const char* NO_TRACK = "no track is being played";
+
+Refusable<Cell> compute_auto_direction(Main& m) {
+  if (m.snake.empty()) return {std::nullopt, NO_SNAKE};
+  return {m._compute_auto_direction(), {}};
+}
+Refusal tick_door_crossing(Main& m) {
+  if (m.snake.empty()) return {NO_SNAKE};
+  m._tick_door_crossing();
+  return {};
+}
+Refusal place_track_snake(Main& m) {
+  if (!m.active_track) return {NO_TRACK};
+  m._place_track_snake();
+  return {};
+}
+Refusal advance_track_phase(Main& m) {
+  if (!m.active_track) return {NO_TRACK};
+  m._advance_track_phase();
+  return {};
+}
+
+// Results that the game gives in other forms: a pair, a list filled in place, a pointer.
+json random_door_dir_and_row(Main& m) {
+  const auto [dir, row] = m._random_door_dir_and_row();
+  return json::array({cell_json(dir), row});
+}
+std::vector<Cell> snake_occupied_cells(Main& m) {
+  std::vector<Cell> out;
+  m._snake_occupied_cells(out);
+  return out;
+}
+json find_imported_track(Main& m, std::string id) {
+  const std::shared_ptr<TrackRecord> track = m._find_imported_track(id);
+  return track ? track->doc : json(nullptr);
+}
+json current_phase(Main& m) {
+  const json* phase = m._current_phase();
+  return phase ? *phase : json(nullptr);
+}
+
 }  // namespace
 
 CallRegistry::CallRegistry() {
@@ -47,6 +109,7 @@ CallRegistry::CallRegistry() {
   add("_on_test_button_pressed", &Main::_on_test_button_pressed);
   add("_on_autoplay_restart_timeout", &Main::_on_autoplay_restart_timeout);
   add("_on_menu_from_gameover_pressed", &Main::_on_menu_from_gameover_pressed);
+  add("_drop_active_track", &Main::_drop_active_track);
 
   // Board and fruit.
   add("_place_classic_snake", &Main::_place_classic_snake);
@@ -62,6 +125,9 @@ CallRegistry::CallRegistry() {
   add("_segment_dir", &segment_dir);
   add("_occupied_cells_for", &occupied_cells_for);
   add("_wide_score_multiplier", &Main::_wide_score_multiplier);
+  add("_max_safe_wide_level", &Main::_max_safe_wide_level);
+  add("_widen_snake", &Main::_widen_snake);
+  add("_on_wide_end", &Main::_on_wide_end);
 
   // Rotten fruit.
   add("_rotten_food_positions", &Main::_rotten_food_positions);
@@ -78,9 +144,99 @@ CallRegistry::CallRegistry() {
   add("_would_self_collide", &Main::_would_self_collide);
   add("_astar_path", &Main::_astar_path);
 
+  // Autoplay.
+  add("_compute_auto_direction", &compute_auto_direction);
+  add("_fallback_safe_direction", &fallback_safe_direction);
+  add("_fallback_safe_direction", &Main::_fallback_safe_direction);
+
+  // Power fruit, ghost mode, speed boost.
+  add("_on_power_fruit_spawn_check", &Main::_on_power_fruit_spawn_check);
+  add("_spawn_power_fruit", &Main::_spawn_power_fruit);
+  add("_is_safe_for_wide_spawn", &Main::_is_safe_for_wide_spawn);
+  add("_pick_power_fruit_type", &pick_power_fruit_type);
+  add("_pick_power_fruit_type", &Main::_pick_power_fruit_type);
+  add("_on_power_fruit_expired", &Main::_on_power_fruit_expired);
+  add("_eat_power_fruit", &Main::_eat_power_fruit);
+  add("_would_die_if_ghost_ends", &Main::_would_die_if_ghost_ends);
+  add("_on_phase_mode_end", &Main::_on_phase_mode_end);
+  add("_on_speed_boost_end", &Main::_on_speed_boost_end);
+
+  // Mouse.
+  add("_arm_mouse_spawn_timer", &Main::_arm_mouse_spawn_timer);
+  add("_on_mouse_spawn_check", &Main::_on_mouse_spawn_check);
+  add("_spawn_mouse", &Main::_spawn_mouse);
+  add("_on_mouse_tick", &Main::_on_mouse_tick);
+  add("_resolve_mouse_caught", &Main::_resolve_mouse_caught);
+  add("_resolve_mouse_escaped", &Main::_resolve_mouse_escaped);
+  add("_snake_occupied_cells", &snake_occupied_cells);
+
   // Levels and doors.
   add("_levels_active", &Main::_levels_active);
   add("_is_door_exit", &Main::_is_door_exit);
+  add("_spawn_level_obstacles", &Main::_spawn_level_obstacles);
+  add("_random_door_dir_and_row", &random_door_dir_and_row);
+  add("_open_level_door", &Main::_open_level_door);
+  add("_activate_door", &Main::_activate_door);
+  add("_tick_door_crossing", &tick_door_crossing);
+  add("_start_level_load_pause", &Main::_start_level_load_pause);
+  add("_on_door_reenter_timeout", &Main::_on_door_reenter_timeout);
+
+  // Track phases in play.
+  add("_current_phase", &current_phase);
+  add("_place_track_snake", &place_track_snake);
+  add("_spawn_track_phase_obstacles", &Main::_spawn_track_phase_obstacles);
+  add("_lay_track_fixed_fruit", &Main::_lay_track_fixed_fruit);
+  add("_open_track_door", &Main::_open_track_door);
+  add("_advance_track_phase", &advance_track_phase);
+
+  // Records, game over and the name prompt.
+  add("_load_scores", &Main::_load_scores);
+  add("_save_scores", &Main::_save_scores);
+  add("_save_named_record", &Main::_save_named_record);
+  add("_save_level_record", &Main::_save_level_record);
+  add("_human_scores", &Main::_human_scores);
+  add("_get_all_time_top", &Main::_get_all_time_top);
+  add("_get_weekly_top", &Main::_get_weekly_top);
+  add("_get_daily_top", &Main::_get_daily_top);
+  add("_get_level_top", &Main::_get_level_top);
+  add("_qualifies_all_time", &Main::_qualifies_all_time);
+  add("_qualifies_weekly", &Main::_qualifies_weekly);
+  add("_qualifies_daily", &Main::_qualifies_daily);
+  add("_qualifies_as_record", &Main::_qualifies_as_record);
+  add("_qualifies_as_level_record", &Main::_qualifies_as_level_record);
+  add("_reset_scores", &Main::_reset_scores);
+  add("_update_best_autoplay_score", &Main::_update_best_autoplay_score);
+  add("_refresh_scores_panel", &Main::_refresh_scores_panel);
+  add("_route_end_of_game", &Main::_route_end_of_game);
+  add("_prompt_new_record", &prompt_new_record);
+  add("_prompt_new_record", &Main::_prompt_new_record);
+  add("_join_pt", &Main::_join_pt);
+  add("_on_save_name_pressed", &Main::_on_save_name_pressed);
+  add("_on_skip_name_pressed", &Main::_on_skip_name_pressed);
+  add("_show_game_over_panel", &Main::_show_game_over_panel);
+
+  // The track library and its screens.
+  add("_load_tracks", &Main::_load_tracks);
+  add("_save_tracks", &Main::_save_tracks);
+  add("_find_imported_track", &find_imported_track);
+  add("_refresh_tracks_panel", &Main::_refresh_tracks_panel);
+  add("_on_track_row_pressed", &Main::_on_track_row_pressed);
+  add("_refresh_track_detail_panel", &Main::_refresh_track_detail_panel);
+  add("_on_play_track_pressed", &Main::_on_play_track_pressed);
+  add("_on_delete_track_pressed", &Main::_on_delete_track_pressed);
+  add("_on_track_delete_arm_timeout", &Main::_on_track_delete_arm_timeout);
+  add("_on_import_track_pressed", &Main::_on_import_track_pressed);
+  add("_on_track_import_paste_pressed", &Main::_on_track_import_paste_pressed);
+  add("_on_track_import_confirm_pressed", &Main::_on_track_import_confirm_pressed);
+
+  // Options and the developer screen.
+  add("_refresh_options_panel", &Main::_refresh_options_panel);
+  add("_on_reset_scores_pressed", &Main::_on_reset_scores_pressed);
+  add("_on_reset_scores_arm_timeout", &Main::_on_reset_scores_arm_timeout);
+  add("_on_options_title_tapped", &Main::_on_options_title_tapped);
+  add("_on_options_title_tap_reset", &Main::_on_options_title_tap_reset);
+  add("_refresh_debug_panel", &Main::_refresh_debug_panel);
+  add("_on_toggle_layout_override", &Main::_on_toggle_layout_override);
 
   // Screens, navigation, HUD, options.
   add("_set_screen", &Main::_set_screen);
@@ -108,6 +264,13 @@ CallRegistry::CallRegistry() {
   add("_center_secondary_panels", &Main::_center_secondary_panels);
   add("_load_options", &Main::_load_options);
   add("_save_options", &Main::_save_options);
+
+  // Audio.
+  add("_build_audio", &Main::_build_audio);
+  add("_apply_audio_settings", &Main::_apply_audio_settings);
+  add("_refresh_menu_music", &Main::_refresh_menu_music);
+  add("_cancel_music_fade", &Main::_cancel_music_fade);
+  add("_play_sfx", &play_sfx);
 
   // Layout and drawing.
   add("_on_window_resized", &Main::_on_window_resized);

@@ -23,6 +23,13 @@ struct Refusable {
   std::string error;  // why the arguments were refused, when `value` is empty
 };
 
+// The result of an adapter for an operation that returns nothing but relies on a state the game
+// guarantees where it calls it (a snake on the board, an active track): the call is refused when
+// that state is missing.
+struct Refusal {
+  std::string error;  // why the call was refused; empty when it was made
+};
+
 template <class T>
 struct is_refusable : std::false_type {};
 template <class T>
@@ -69,6 +76,12 @@ class CallRegistry {
            if (!read_args(args, values, err, std::index_sequence_for<A...>{})) return false;
            if constexpr (std::is_void_v<R>) {
              std::apply([&](auto&... v) { invoke(m, v...); }, values);
+           } else if constexpr (std::is_same_v<R, Refusal>) {
+             R r = std::apply([&](auto&... v) -> R { return invoke(m, v...); }, values);
+             if (!r.error.empty()) {
+               err = r.error;
+               return false;
+             }
            } else if constexpr (is_refusable<R>::value) {
              R r = std::apply([&](auto&... v) -> R { return invoke(m, v...); }, values);
              if (!r.value) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "tools/vc_driver/audio_snapshot.hpp"
+#include "tools/vc_driver/data_files.hpp"
 #include "tools/vc_driver/fields.hpp"
 #include "tools/vc_driver/screenshot.hpp"
 #include "tools/vc_driver/widgets.hpp"
@@ -15,9 +17,6 @@ namespace {
 constexpr double MAX_ADVANCE_SECONDS = 1e6;
 constexpr int MAX_SWIPE_STEPS = 1000;
 constexpr int MAX_WINDOW_SIDE = 16384;
-
-// Commands of the protocol whose features the game does not have yet.
-constexpr const char* LATER_COMMANDS[] = {"files", "audio", "decode"};
 
 bool fail(std::string& err, std::string message) {
   err = std::move(message);
@@ -79,6 +78,9 @@ Driver::Driver(Main& main, HeadlessPlatform& platform)
                {"clipboard", &Driver::clipboard},
                {"resize", &Driver::resize},
                {"state", &Driver::state},
+               {"audio", &Driver::audio},
+               {"files", &Driver::files},
+               {"decode", &Driver::decode},
                {"set", &Driver::set},
                {"call", &Driver::call},
                {"screenshot", &Driver::screenshot},
@@ -116,9 +118,6 @@ json Driver::execute(const json& cmd) {
   const std::string name = name_value.get<std::string>();
   const auto it = commands_.find(name);
   if (it == commands_.end()) {
-    for (const char* later : LATER_COMMANDS) {
-      if (name == later) return refuse("command \"" + name + "\" is not available yet");
-    }
     return refuse("unknown command \"" + name + "\"");
   }
   json answer = {{"ok", true}};
@@ -299,6 +298,25 @@ bool Driver::resize(const json& cmd, json&, std::string& err) {
 
 bool Driver::state(const json&, json& answer, std::string&) {
   answer["state"] = snapshot(main_, platform_);
+  return true;
+}
+
+bool Driver::audio(const json&, json& answer, std::string&) {
+  answer["audio"] = audio_json(main_, platform_.recording_audio(), sfx_log_from_);
+  return true;
+}
+
+bool Driver::files(const json&, json& answer, std::string&) {
+  answer["files"] = data_files_json(platform_);
+  return true;
+}
+
+bool Driver::decode(const json& cmd, json& answer, std::string& err) {
+  const json* text = member(cmd, "text", err);
+  if (!text) return false;
+  std::string code, why;
+  if (!read_value(*text, code, why)) return fail(err, "\"text\": " + why);
+  answer["decoded"] = decoded_json(code, main_.i18n);
   return true;
 }
 

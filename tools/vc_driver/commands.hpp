@@ -36,6 +36,9 @@ class Driver {
   bool clipboard(const json& cmd, json& answer, std::string& err);
   bool resize(const json& cmd, json& answer, std::string& err);
   bool state(const json& cmd, json& answer, std::string& err);
+  bool audio(const json& cmd, json& answer, std::string& err);
+  bool files(const json& cmd, json& answer, std::string& err);
+  bool decode(const json& cmd, json& answer, std::string& err);
   bool set(const json& cmd, json& answer, std::string& err);
   bool call(const json& cmd, json& answer, std::string& err);
   bool screenshot(const json& cmd, json& answer, std::string& err);
@@ -58,4 +61,6 @@ class Driver {
   CallRegistry calls_;
   std::map<std::string, Handler> commands_;
   bool quit_ = false;
+  // Where the next `audio` answer's effect log starts in the recording device's calls.
+  std::size_t sfx_log_from_ = 0;
 };

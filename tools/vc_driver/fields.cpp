@@ -1,8 +1,11 @@
 #include "tools/vc_driver/fields.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +72,32 @@ bool read_food(const json& j, std::vector<std::pair<Cell, double>>& out, std::st
   }
   out = std::move(items);
   return true;
+}
+
+// A number from `lo` to `hi`: the options file's range. Loading clamps a stored value into it; a
+// set outside it is refused, so that a scenario never holds a value the game could not have.
+template <class T>
+auto within(T lo, T hi) {
+  return [lo, hi](const json& j, T& out, std::string& err) {
+    T v{};
+    if (!read_value(j, v, err)) return false;
+    if (v < lo || v > hi) {
+      err = fmt::format("expected a number from {} to {}", lo, hi);
+      return false;
+    }
+    out = v;
+    return true;
+  };
+}
+
+// The library as a list: {"id", "name", "phase_count"} per track, in library order.
+json tracks_json(const Main& m) {
+  json out = json::array();
+  for (const std::shared_ptr<TrackRecord>& t : m.imported_tracks) {
+    if (!t) continue;
+    out.push_back({{"id", t->id()}, {"name", t->name()}, {"phase_count", t->phases().size()}});
+  }
+  return out;
 }
 
 bool shown(const Widget* w) {
@@ -173,7 +202,7 @@ class FieldTable {
         staging(&Main::power_fruit, read_power_fruit));
     plain("phase_mode_active", &Main::phase_mode_active, true);
     plain("speed_boost_active", &Main::speed_boost_active, true);
-    plain("wide_level", &Main::wide_level, true);
+    checked("wide_level", &Main::wide_level, within(0, WIDE_MAX_LEVEL));
     // Mouse.
     add(
         "mouse",
@@ -192,7 +221,7 @@ class FieldTable {
     plain("door_crossing_ticks_elapsed", &Main::door_crossing_ticks_elapsed, false);
     // Speed.
     checked("base_speed", &Main::base_speed, read_positive);
-    checked("max_speed_mps", &Main::max_speed_mps, read_positive);
+    checked("max_speed_mps", &Main::max_speed_mps, within(MIN_SPEED_MPS, MAX_SPEED_MPS));
     get("move_interval", [](const Main& m, auto&) { return json(m.move_timer.period()); });
     get("displayed_speed_mps", [](const Main& m, auto&) { return json(m.displayed_speed_mps()); });
     // Timers.
@@ -214,7 +243,7 @@ class FieldTable {
     plain("autoplay_auto_restart_enabled", &Main::autoplay_auto_restart_enabled, true);
     plain("last_player_name", &Main::last_player_name, true);
     plain("sound_enabled", &Main::sound_enabled, true);
-    plain("music_volume", &Main::music_volume, true);
+    checked("music_volume", &Main::music_volume, within(0.0, 1.0));
     add(
         "locale", [](const Main& m, auto&) { return json(m.i18n.locale); },
         [](const json& j, Staged& staged, std::string& err) {
@@ -230,8 +259,19 @@ class FieldTable {
     // HUD.
     get("hud", [](const Main& m, auto&) { return hud_json(m); });
     // Tracks.
+    get("imported_tracks", [](const Main& m, auto&) { return tracks_json(m); });
+    plain("selected_track_id", &Main::selected_track_id, false);
+    get("active_track", [](const Main& m, auto&) {
+      return m.active_track ? json(m.active_track->id()) : json(nullptr);
+    });
     plain("active_track_phase_index", &Main::active_track_phase_index, true);
     plain("active_track_completed", &Main::active_track_completed, true);
+    // Records, as the score file keeps them (last_player_name is with the options).
+    get("all_scores", [](const Main& m, auto&) { return m.all_scores; });
+    get("level_scores", [](const Main& m, auto&) { return m.level_scores; });
+    plain("best_autoplay_score", &Main::best_autoplay_score, false);
+    plain("pending_score", &Main::pending_score, false);
+    plain("pending_track_id", &Main::pending_track_id, false);
   }
 
   const std::map<std::string, Field>& fields() const { return fields_; }

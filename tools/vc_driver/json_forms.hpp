@@ -72,3 +72,7 @@ inline json result_json(const std::unordered_set<Cell, CellHash>& v) {
 inline json result_json(Color c) {
   return color_json(c);
 }
+// Records and track documents are JSON already.
+inline json result_json(const json& v) {
+  return v;
+}

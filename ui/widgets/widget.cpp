@@ -152,7 +152,13 @@ void Panel::arrange(TextMetrics& m, const Rect& r) {
       continue;
     }
     const Size s = child->measure(m, r.w);
-    child->arrange(m, {r.x + child->pos_x, r.y + child->pos_y, s.w, s.h});
+    double x = r.x + child->pos_x;
+    // A row aligned to its end keeps its end where it was put when its content outgrows it.
+    auto* box = dynamic_cast<Box*>(child.get());
+    if (box && box->align == Align::END && box->min_size.w > 0 && s.w > box->min_size.w) {
+      x -= s.w - box->min_size.w;
+    }
+    child->arrange(m, {x, r.y + child->pos_y, s.w, s.h});
   }
 }
 

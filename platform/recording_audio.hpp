@@ -1,0 +1,55 @@
+// The headless platform's sound device: plays nothing, remembers what it was asked, and keeps
+// each channel's state so that tests and vc-driver can read what would be heard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio_backend.hpp"
+
+class Platform;
+
+class RecordingAudio : public AudioBackend {
+ public:
+  enum class Op { LOAD, PLAY, STOP, VOLUME };
+  struct Call {
+    Op op;
+    int channel = -1;   // -1 for a load
+    std::string asset;  // the sound's asset (a load names the one asked for)
+    double value = 0;   // VOLUME: the gain; PLAY: 1 when looping
+    double time = 0;    // the platform's clock when asked
+  };
+  struct Channel {
+    bool playing = false;
+    int sound = -1;
+    bool loop = false;
+    double gain = 1.0;
+    double started_at = 0.0;
+    int starts = 0;  // how often a sound was started on it
+  };
+
+  // Existence of assets and the clock come from the platform.
+  explicit RecordingAudio(const Platform& platform) : platform_(platform) {}
+
+  int load_sound(const std::string& asset) override;
+  void play(int channel, int sound, bool loop) override;
+  void stop(int channel) override;
+  bool playing(int channel) const override;
+  void set_volume(int channel, double gain) override;
+  double position(int channel) const override;
+
+  // The state of a channel; a fresh one for a channel never used.
+  Channel channel(int channel) const;
+  // The asset a loaded sound came from; empty for an unknown handle.
+  std::string asset_of(int sound) const;
+  const std::vector<Call>& calls() const { return calls_; }
+
+ private:
+  static constexpr int MAX_CHANNELS = 64;
+  bool valid(int channel) const { return channel >= 0 && channel < MAX_CHANNELS; }
+
+  const Platform& platform_;
+  std::vector<std::string> sounds_;  // asset by handle
+  std::vector<Channel> channels_ = std::vector<Channel>(MAX_CHANNELS);
+  std::vector<Call> calls_;
+};

@@ -1,0 +1,58 @@
+#include "platform/sdl_audio.hpp"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.hpp"
+
+std::unique_ptr<SdlAudio> SdlAudio::open(const Platform& platform) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return nullptr;
+  if (Mix_AllocateChannels(CHANNELS) < CHANNELS) {
+    Mix_CloseAudio();
+    return nullptr;
+  }
+  return std::unique_ptr<SdlAudio>(new SdlAudio(platform));
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+}
+
+int SdlAudio::load_sound(const std::string& asset) {
+  if (!platform_.asset_exists(asset)) return -1;
+  // Mix_LoadWAV decodes MP3 and the other music formats too, into one chunk in memory.
+  Mix_Chunk* chunk = Mix_LoadWAV(platform_.asset_path(asset).c_str());
+  if (!chunk) return -1;
+  chunks_.push_back(chunk);
+  return static_cast<int>(chunks_.size()) - 1;
+}
+
+void SdlAudio::play(int channel, int sound, bool loop) {
+  if (!valid(channel) || sound < 0 || sound >= static_cast<int>(chunks_.size())) return;
+  if (Mix_PlayChannel(channel, chunks_[sound], loop ? -1 : 0) == channel) {
+    started_at_[channel] = SDL_GetTicks64();
+  }
+}
+
+void SdlAudio::stop(int channel) {
+  if (valid(channel)) Mix_HaltChannel(channel);
+}
+
+bool SdlAudio::playing(int channel) const {
+  return valid(channel) && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::set_volume(int channel, double gain) {
+  if (!valid(channel)) return;
+  const double g = std::isfinite(gain) ? std::clamp(gain, 0.0, 1.0) : 0.0;
+  Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+}
+
+double SdlAudio::position(int channel) const {
+  if (!playing(channel)) return 0.0;
+  return static_cast<double>(SDL_GetTicks64() - started_at_[channel]) / 1000.0;
+}

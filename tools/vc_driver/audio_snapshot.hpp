@@ -1,0 +1,14 @@
+// The driver's `audio` answer: the mixer's buses and music players as the game set them, and the
+// effects the recording device was asked to start.
+#pragma once
+
+#include <cstddef>
+
+#include "game/main.hpp"
+#include "platform/recording_audio.hpp"
+#include "tools/vc_driver/json_forms.hpp"
+
+// {"buses": {name: {"muted", "volume_db"}}, "players": {name: {"playing", "level_db",
+// "position"}}, "sfx_next_player", "sfx_log"}. `sfx_log` lists the effect assets started since
+// the call's index `log_from` into the device's calls, which is moved past them.
+json audio_json(const Main& main, const RecordingAudio& device, std::size_t& log_from);

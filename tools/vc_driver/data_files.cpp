@@ -1,0 +1,21 @@
+#include "tools/vc_driver/data_files.hpp"
+
+#include "tracks/track_code.hpp"
+
+namespace {
+constexpr const char* DATA_FILES[] = {"highscores.json", "options.json", "tracks.json"};
+}  // namespace
+
+json data_files_json(Platform& platform) {
+  json out = json::object();
+  for (const char* name : DATA_FILES) {
+    const std::optional<std::string> text = platform.read_data_file(name);
+    out[name] = text ? json(*text) : json(nullptr);
+  }
+  return out;
+}
+
+json decoded_json(const std::string& text, const I18n& i18n) {
+  const TrackDecodeResult r = decode_track_code(text, i18n);
+  return {{"ok", r.ok}, {"error", r.error}, {"data", r.ok ? r.data : json(nullptr)}};
+}

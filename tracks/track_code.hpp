@@ -1,0 +1,93 @@
+// Track codes: the text a player pastes into the import screen, turned into a validated track
+// document or into the one localised message that names the first problem found.
+//
+// A code is, outside in: optional white space, the optional prefix "VCTRACK1:", and Base64 of the
+// envelope "VCTK", version byte 1, the JSON text's size as 4 bytes little-endian, and the JSON
+// text gzipped. Codes come from outside the game, so every step below is written for hostile
+// input: it never throws, never crashes, never grows a buffer past the declared size, and runs in
+// time linear in the length of the code.
+//
+// Our decisions where the format leaves room:
+// - White space: the code is trimmed of ASCII white space (space, tab, CR, LF, VT, FF) at both
+//   ends; inside the Base64 text, space, tab, CR and LF are skipped, since codes pasted from chats
+//   come back broken into lines.
+// - Base64: the standard alphabet, with "-" and "_" (the URL-safe alphabet) read as "+" and "/";
+//   the "=" padding may be left out. Any other character, "=" anywhere but at the end, more "="
+//   than the last group needs, or a last group of a single character makes the text invalid
+//   Base64, which yields no bytes ("err_code_invalid"). Unused low bits of the last group are
+//   ignored.
+// - The payload must be exactly one gzip stream: bytes after its end (trailing garbage or a
+//   second gzip member) make it corrupt ("err_code_corrupt_decompress").
+// - The JSON text must be valid UTF-8 and nest arrays and objects at most 64 deep (the document
+//   object itself counts as one level); deeper text is refused as "err_code_corrupt_json" before
+//   it is parsed, so that no later copy, save or load of the track can exhaust the stack. A UTF-8
+//   byte order mark at the start of the text is skipped.
+// - A `format` member that is not a string is not the expected text: "err_code_unknown_format".
+//
+// Values of kinds the document's rules do not expect are refused with the message of the field
+// concerned, never converted:
+// - `grid_width`, `grid_height`, `door_row` that are not numbers: their message, as if absent.
+// - `snake_start_dir`, `door_side` that are not strings: their message.
+// - `door_enabled` that is neither a boolean nor a number (null, a text, a list...):
+//   "err_phase_door_side", the message of the door, at the place of the door test.
+// - A track `description` that is not a string: "err_track_no_data"; a phase `name` that is not
+//   a string: "err_phase_invalid". These two are tested last, after every phase for the
+//   description and after the target score for the phase name, so that they never hide a fault
+//   that the format itself names.
+// - Track names are trimmed as the game trims every text it shows (white space and control
+//   characters, Unicode spaces included) before the blank test.
+//
+// Memory: the Base64 is decoded into one buffer of three quarters of the code's length, freed
+// once inflated; the text gets exactly its declared size plus one byte; then the parsed tree,
+// which for ordinary documents is a few times the text (for a text made only of tiny values,
+// such as five megabytes of "{}", it can reach some forty times).
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/cell.hpp"
+#include "i18n/i18n.hpp"
+
+inline constexpr std::string_view TRACK_CODE_PREFIX = "VCTRACK1:";
+inline constexpr std::string_view TRACK_CODE_MAGIC = "VCTK";
+inline constexpr int TRACK_CODE_FORMAT_VERSION = 1;
+inline constexpr std::size_t TRACK_CODE_HEADER_BYTES = 9;
+inline constexpr std::uint32_t TRACK_CODE_MAX_BYTES = 5 * 1024 * 1024;
+inline constexpr std::string_view TRACK_JSON_FORMAT = "velvetcrawl_track_v1";
+inline constexpr int TRACK_JSON_MAX_DEPTH = 64;
+
+inline constexpr int TRACK_MAX_PHASES = 50;
+inline constexpr int TRACK_MAX_OBSTACLES_PER_PHASE = 200;
+inline constexpr int TRACK_MAX_FOOD_PER_PHASE = 50;
+inline constexpr int TRACK_DOOR_ROW_MIN = 2;
+inline constexpr int TRACK_DOOR_ROW_MAX = GRID_H - 3;
+
+struct TrackDecodeResult {
+  bool ok = false;
+  // The localised message of the first failure; empty on success.
+  std::string error;
+  // The document object on success; null otherwise.
+  nlohmann::json data;
+};
+
+// Runs every step of decoding a pasted code, the validation of the document last.
+TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n);
+
+// The message of the document's first fault, or "" when it is a valid track.
+std::string validate_track_data(const nlohmann::json& doc, const I18n& i18n);
+// The message of the phase's first fault (`number` counts from 1), or "" when it is valid.
+std::string validate_track_phase(const nlohmann::json& phase, int number, const I18n& i18n);
+
+// A cell [x, y] of two numbers, each truncated toward zero, lying on the board; nothing for any
+// other value. Also what play uses to read obstacles, fixed fruit and the start.
+std::optional<Cell> parse_track_cell(const nlohmann::json& v);
+// "up", "down", "left" give their unit vectors; every other text gives right.
+Cell dir_string_to_vector(const std::string& dir);
+
+// True when no array or object in the JSON text, outside strings, is nested deeper than
+// `max_depth`. Looks only at brackets and strings, so it is meant to run before a parse.
+bool json_depth_within(std::string_view text, int max_depth = TRACK_JSON_MAX_DEPTH);
