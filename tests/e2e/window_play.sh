@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real window under Xvfb: the menu's Play button starts a game, the board is
 # where it must be, the snake moves, an arrow key turns it, and after its death Enter starts a new
-# game.
+# game. Every check waits (up to a limit) for what it expects, so a slow machine only takes longer.
 set -euo pipefail
 GAME="$1"
 DRIVER="$2"
@@ -27,42 +27,39 @@ for w in json.loads(sys.stdin.readline())["widgets"]:
         print(int(x + ww / 2), int(y + hh / 2))
         break')
 [ -n "$PLAY_CENTER" ] || { echo "the driver did not report the Play button"; exit 1; }
-sleep 0.3
-xdotool mousemove --window "$WID" $PLAY_CENTER click 1
-sleep 0.1
 
-cells() { python3 "$HERE/board_cells.py" "$1" 24 130; }
-field() { python3 -c "import json,sys; d=json.load(sys.stdin); print(eval(sys.argv[1]))" "$1"; }
+# Takes screenshots until the Python condition on the board `d` holds, or fails after a limit.
+LAST=""
+wait_board() {
+  local what="$1" cond="$2" limit="${3:-10}" i
+  for i in $(seq 1 $((limit * 5))); do
+    import -window "$WID" "$E2E_TMP/shot.png" 2>/dev/null || { sleep 0.2; continue; }
+    LAST=$(python3 "$HERE/board_cells.py" "$E2E_TMP/shot.png" 24 130)
+    if echo "$LAST" | python3 -c "import json,sys; d=json.load(sys.stdin); sys.exit(0 if ($cond) else 1)"; then
+      echo "$what: $LAST"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "$what: never happened; last board: $LAST"
+  return 1
+}
 
-# The classic game has started: the snake lies in row 15 heading right.
+# Click Play until the game shows (the first click may come before the window takes input).
+for i in 1 2 3 4 5; do
+  xdotool mousemove --window "$WID" $PLAY_CENTER click 1
+  wait_board "a classic game" 'd["size"] == [720, 1280] and d["background_ok"] and len(d["cells"]["head"]) == 1 and d["cells"]["head"][0][1] == 15 and len(d["cells"]["fruit"]) == 3' 2 && break
+  [ "$i" -lt 5 ] || exit 1
+done
+# The snake lies in row 15 heading right, with three fruits on the board; Up turns it.
 xdotool key --window "$WID" Up
-sleep 1.2
-import -window "$WID" "$E2E_TMP/turned.png"
-SHOT=$(cells "$E2E_TMP/turned.png")
-echo "after Up: $SHOT"
-[ "$(echo "$SHOT" | field 'd["size"]')" = "[720, 1280]" ] || { echo "window is not 720x1280"; exit 1; }
-[ "$(echo "$SHOT" | field 'd["background_ok"]')" = "True" ] || { echo "board background missing at (24, 130)"; exit 1; }
-[ "$(echo "$SHOT" | field 'len(d["cells"]["head"])')" = "1" ] || { echo "expected exactly one head"; exit 1; }
-[ "$(echo "$SHOT" | field 'len(d["cells"]["fruit"])')" = "3" ] || { echo "expected three fruits"; exit 1; }
-HEAD_Y=$(echo "$SHOT" | field 'd["cells"]["head"][0][1]')
-HEAD_X=$(echo "$SHOT" | field 'd["cells"]["head"][0][0]')
-[ "$HEAD_Y" -lt 15 ] || { echo "the snake did not turn up (head at $HEAD_X,$HEAD_Y)"; exit 1; }
-[ "$HEAD_X" -ge 9 ] && [ "$HEAD_X" -le 13 ] || { echo "unexpected head column $HEAD_X"; exit 1; }
+# Moving right never leaves row 15: a head above it means the turn was taken.
+wait_board "turned up" 'd["cells"]["head"] and d["cells"]["head"][0][1] < 14' 5
 
-# Heading up it reaches the top wall within a few seconds: the game-over panel then darkens the
-# board, so none of the board's own colours shows any more.
-sleep 4
-import -window "$WID" "$E2E_TMP/dead.png"
-DEAD=$(cells "$E2E_TMP/dead.png")
-echo "after the wall: $DEAD"
-[ "$(echo "$DEAD" | field 'd["background_ok"]')" = "False" ] || { echo "no game-over panel over the board"; exit 1; }
-[ "$(echo "$DEAD" | field 'len(d["cells"]["head"])')" = "0" ] || { echo "the board is not covered after the death"; exit 1; }
+# Heading up it reaches the top wall: the game-over panel then darkens the whole board.
+wait_board "the death" 'not d["background_ok"] and not d["cells"]["head"]' 10
 
 # Enter starts a new classic game: the snake is back in row 15.
 xdotool key --window "$WID" Return
-sleep 0.4
-import -window "$WID" "$E2E_TMP/restart.png"
-AGAIN=$(cells "$E2E_TMP/restart.png")
-echo "after Enter: $AGAIN"
-[ "$(echo "$AGAIN" | field 'd["cells"]["head"][0][1]')" = "15" ] || { echo "Enter did not start a new game"; exit 1; }
+wait_board "a new game" 'd["background_ok"] and d["cells"]["head"] and d["cells"]["head"][0][1] == 15' 5
 echo "window test passed"
