@@ -217,7 +217,12 @@ void Main::_drop_active_track() {
   active_track_completed = false;
 }
 
+// A game started by hand replaces a continuous-autoplay restart that is still waiting: otherwise
+// the restart would fire a moment later and throw away the game just begun.
+void Main::_cancel_pending_restart() { autoplay_restart_timer.stop(); }
+
 void Main::_on_start_game_pressed() {
+  _cancel_pending_restart();
   auto_play = false;
   debug_test_mode = false;
   _drop_active_track();
@@ -226,6 +231,7 @@ void Main::_on_start_game_pressed() {
 }
 
 void Main::_on_autoplay_menu_pressed() {
+  _cancel_pending_restart();
   auto_play = true;
   debug_test_mode = false;
   _drop_active_track();
@@ -235,6 +241,7 @@ void Main::_on_autoplay_menu_pressed() {
 }
 
 void Main::_on_restart_pressed() {
+  _cancel_pending_restart();
   auto_play = false;
   debug_test_mode = false;
   if (active_track) {
@@ -245,6 +252,7 @@ void Main::_on_restart_pressed() {
 }
 
 void Main::_on_auto_play_pressed() {
+  _cancel_pending_restart();
   auto_play = true;
   debug_test_mode = false;
   autoplay_restart_suspended_by_touch = false;
@@ -256,6 +264,7 @@ void Main::_on_auto_play_pressed() {
 }
 
 void Main::_on_test_button_pressed() {
+  _cancel_pending_restart();
   auto_play = false;
   debug_test_mode = true;
   _drop_active_track();

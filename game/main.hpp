@@ -101,6 +101,7 @@ class Main {
   void _on_autoplay_restart_timeout();
   void _on_menu_from_gameover_pressed();
   void _drop_active_track();
+  void _cancel_pending_restart();
 
   // ---- Board and fruit -------------------------------------------------------------------
   void _place_classic_snake();

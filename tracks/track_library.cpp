@@ -159,6 +159,7 @@ void Main::_refresh_track_detail_panel() {
 void Main::_on_play_track_pressed() {
   const std::shared_ptr<TrackRecord> track = _find_imported_track(selected_track_id);
   if (!track || track->phases().empty()) return;
+  _cancel_pending_restart();
   active_track = track;
   active_track_phase_index = 0;
   active_track_completed = false;
