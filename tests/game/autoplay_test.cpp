@@ -270,3 +270,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A game started by hand while a continuous restart still waits is not thrown away by it.
+class AutoplayHandStartTest : public vc_test::GameTest,
+                              public ::testing::WithParamInterface<void (Main::*)()> {};
+
+TEST_P(AutoplayHandStartTest, CancelsTheWaitingRestart) {
+  m.autoplay_auto_restart_enabled = true;
+  m._on_autoplay_menu_pressed();
+  m._end_game("wall");
+  ASSERT_TRUE(m.autoplay_restart_timer.running());
+  game.runner.advance(1.0);
+  (m.*GetParam())();
+  ASSERT_FALSE(m.game_over);
+  m.move_timer.stop();  // hold the new game still so only the restart could change it
+  m.score = 5;
+  game.runner.advance(2.0);
+  EXPECT_FALSE(m.autoplay_restart_timer.running());
+  EXPECT_EQ(m.score, 5) << "the restart replaced the game started by hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayHandStartTest,
+                         ::testing::Values(&Main::_on_restart_pressed, &Main::_on_auto_play_pressed,
+                                           &Main::_on_start_game_pressed,
+                                           &Main::_on_autoplay_menu_pressed,
+                                           &Main::_on_test_button_pressed));
+
+}  // namespace
