@@ -1,0 +1,231 @@
+// The game in a web browser: the same Main as in the desktop window, driven by the browser's
+// animation frames instead of a sleeping loop.
+//
+// Every browser frame handles the events SDL queued since the last one, runs the timers that fell
+// due (each handler sees its own deadline), runs the game's frame and presents when the board or
+// the widgets changed. The canvas fills the browser window (web/index.html sizes it by CSS, and
+// SDL follows the CSS size on every resize), and the layout takes the same uniform scale as on the
+// desktop: a phone held upright shows the PORTRAIT layout.
+//
+// A few functions are exported to the page's JavaScript for the browser tests (tests/web/): the
+// game's state as JSON, a widget's rectangle, and a fruit placed in the snake's way.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "audio/game_audio.hpp"
+#include "game/main.hpp"
+#include "platform/sdl_audio.hpp"
+#include "platform/sdl_canvas.hpp"
+#include "platform/sdl_input.hpp"
+#include "platform/web_audio.hpp"
+#include "platform/web_platform.hpp"
+#include "ui/colors.hpp"
+#include "ui/widgets/ui_root.hpp"
+
+namespace {
+
+constexpr double LAYOUT_W = 720.0;
+constexpr double LAYOUT_H = 1280.0;
+
+// Everything the frames use. It lives on the heap for the whole page: main() returns to the
+// browser right after starting the frame loop, and its stack is reused from then on.
+struct WebApp {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  WebPlatform platform;
+  std::unique_ptr<Main> game;
+  std::unique_ptr<SdlCanvas> canvas;
+  DeferredAudio* sounds = nullptr;  // the sound device, while it has sounds left to decode
+  WindowMapping mapping;
+  bool dirty = true;
+  long presented = 0;         // frames presented so far
+  double first_frame_ms = 0;  // performance.now() when the first frame was presented
+  std::string reply;          // the text the last exported call returned
+};
+
+WebApp* app = nullptr;
+
+void handle_events(WebApp& a) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_WINDOWEVENT) {
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+        a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
+        a.game->_on_window_resized(a.mapping.layout_w, a.mapping.layout_h);
+      }
+      a.dirty = true;
+      continue;
+    }
+    InputEvent input;
+    if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
+  }
+}
+
+void frame() {
+  WebApp& a = *app;
+  Main& game = *a.game;
+  handle_events(a);
+  // A tab in the background gets no frames: coming back, late timers start afresh rather than
+  // catching up in a burst.
+  game.timers.run_due(0.25);
+  if (game.run_frame()) a.dirty = true;
+  a.platform.set_paste_wanted(game.app_state == AppState::TRACK_IMPORT);
+  a.canvas->set_scale(a.mapping.scale);
+  game.layout_ui(*a.canvas);
+  if (a.dirty || game.ui_needs_redraw()) {
+    a.canvas->clear(WINDOW_BG);
+    game.board_picture.replay(*a.canvas);
+    game.draw_ui(*a.canvas);
+    SDL_RenderPresent(a.renderer);
+    a.dirty = false;
+    if (a.presented++ == 0) a.first_frame_ms = emscripten_get_now();
+  } else if (a.sounds && a.presented > 0 && !a.sounds->decode_next()) {
+    a.sounds = nullptr;
+  }
+}
+
+// The canvas's size in CSS pixels, as the page laid it out.
+void canvas_css_size(int& w, int& h) {
+  double cw = 0, ch = 0;
+  if (emscripten_get_element_css_size("#canvas", &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw < 1 ||
+      ch < 1) {
+    cw = LAYOUT_W / 2;
+    ch = LAYOUT_H / 2;
+  }
+  w = std::max(1, static_cast<int>(std::floor(cw)));
+  h = std::max(1, static_cast<int>(std::floor(ch)));
+}
+
+nlohmann::json music_state(WebApp& a, int player) {
+  const GameAudio* audio = a.game->audio.get();
+  const bool has = audio && audio->music(player).has_track();
+  return {{"track", has},
+          {"player", audio && audio->music(player).playing},
+          {"device", a.platform.audio().playing(player)}};
+}
+
+}  // namespace
+
+// ---- Exported to the page (tests and tools) ---------------------------------------------------
+
+// The game's state as JSON: screen, snake, score, panels, music, the stored records.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
+  if (!app || !app->game || !app->canvas) return "{}";
+  WebApp& a = *app;
+  const Main& g = *a.game;
+  nlohmann::json head = nullptr;
+  if (!g.snake.empty()) head = {g.snake.front().x, g.snake.front().y};
+  nlohmann::json scores = nlohmann::json::array();
+  for (const auto& e : g.all_scores) {
+    if (!e.is_object()) continue;
+    const auto name = e.find("name");
+    const auto score = e.find("score");
+    if (name == e.end() || !name->is_string() || score == e.end() || !score->is_number_integer()) {
+      continue;
+    }
+    scores.push_back({{"name", *name}, {"score", *score}});
+  }
+  nlohmann::json s = {
+      {"screen", app_state_name(g.app_state)},
+      {"layout", layout_mode_name(g.layout_mode)},
+      {"layout_size", {g.window_w, g.window_h}},
+      {"presented", a.presented},
+      {"first_frame_ms", a.first_frame_ms},
+      {"head", head},
+      {"direction", {g.direction.x, g.direction.y}},
+      {"length", g.snake.size()},
+      {"score", g.score},
+      {"game_over", g.game_over},
+      {"name_prompt", g.name_entry_panel_visible},
+      {"game_over_panel", g.game_over_panel_visible},
+      {"audio_unlocked", g.audio_unlocked},
+      {"sound_device", a.platform.sound != nullptr},
+      {"music",
+       {{"menu", music_state(a, GameAudio::MENU)},
+        {"game", music_state(a, GameAudio::GAME)},
+        {"mouse", music_state(a, GameAudio::MOUSE)}}},
+      {"scores", scores},
+      {"saving", a.platform.saving()},
+      {"fonts",
+       {{"standard", a.canvas->text().font_file(FontFace::STANDARD)},
+        {"japanese", a.canvas->text().font_file(FontFace::JAPANESE)}}},
+  };
+  a.reply = s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return a.reply.c_str();
+}
+
+// A visible widget's rectangle, in layout pixels and in the canvas's CSS pixels, and its text;
+// "{}" when no widget of that id is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_widget_rect(const char* id) {
+  if (!app || !app->game || !app->game->ui || !id) return "{}";
+  WebApp& a = *app;
+  const Widget* w = a.game->ui->find(id);
+  if (!w || !w->is_visible_in_tree()) return "{}";
+  const double css = a.mapping.scale / a.mapping.window_to_output;
+  const Rect& r = w->rect;
+  nlohmann::json out = {{"layout", {r.x, r.y, r.w, r.h}},
+                        {"css", {r.x * css, r.y * css, r.w * css, r.h * css}},
+                        {"text", w->text_content()}};
+  a.reply = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return a.reply.c_str();
+}
+
+// Puts the only fruit `cells` cells ahead of the snake's head; 0 when that cell is off the board.
+extern "C" EMSCRIPTEN_KEEPALIVE int vc_test_place_fruit_ahead(int cells) {
+  if (!app || !app->game || app->game->snake.empty()) return 0;
+  Main& g = *app->game;
+  const Cell c{g.snake.front().x + g.direction.x * cells,
+               g.snake.front().y + g.direction.y * cells};
+  if (c.x < 0 || c.y < 0 || c.x >= GRID_W || c.y >= GRID_H) return 0;
+  g.food_list.clear();
+  g.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
+  g._request_redraw();
+  return 1;
+}
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
+    return 1;
+  }
+  app = new WebApp();
+  WebApp& a = *app;
+  int w, h;
+  canvas_css_size(w, h);
+  a.window = SDL_CreateWindow("Velvet Crawl", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
+                              h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (a.window) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_ACCELERATED);
+  if (a.window && !a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!a.renderer) {
+    std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
+    return 1;
+  }
+
+  // No sound device is no reason not to play: without one the game runs silent. The sounds are
+  // decoded after the first frame, one per frame (see platform/web_audio.hpp).
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (std::unique_ptr<AudioBackend> device = SdlAudio::open(a.platform)) {
+      auto deferred = std::make_unique<DeferredAudio>(std::move(device), a.platform);
+      a.sounds = deferred.get();
+      a.platform.sound = std::move(deferred);
+    }
+  }
+  a.game = std::make_unique<Main>(a.platform);
+  a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
+  a.game->window_w = a.mapping.layout_w;
+  a.game->window_h = a.mapping.layout_h;
+  a.game->start_up();
+  a.canvas = std::make_unique<SdlCanvas>(a.renderer, a.mapping.scale, a.platform);
+
+  emscripten_set_main_loop(frame, 0, 1);
+  return 0;
+}

@@ -1,0 +1,60 @@
+// The platform inside a web browser: the page's clock, a data folder that survives a reload, the
+// browser's clipboard.
+//
+// The data folder is /data, an IndexedDB-backed folder (IDBFS) that platform/web_platform.js
+// mounts and fills from the browser's store before main() runs. A save writes the file atomically
+// in memory as on the desktop, then asks the page to write the folder back to IndexedDB; the page
+// runs one write-back at a time and one more when saves came in meanwhile, so the last save always
+// reaches the store.
+//
+// The clipboard: the game asks for the clipboard's text synchronously, the browser gives it only
+// asynchronously and only around a user's press. So the page keeps the last text it received: the
+// text of every `paste` event (Ctrl+V reaches the game only after the paste event has brought its
+// text), and, while a screen that pastes from a button is shown, the answer of
+// `navigator.clipboard.readText()` started on each press; the release that follows is held back
+// until that answer is in, so the button, which acts on release, pastes the text just read.
+// Copying calls `navigator.clipboard.writeText` within the frame that handles the press asking for
+// it, inside the browser's user-activation window; the copied text also becomes the text a later
+// paste gives, whether or not the browser let the page write.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/silent_audio.hpp"
+
+class WebPlatform : public Platform {
+ public:
+  static constexpr const char* DATA_DIR = "/data";
+
+  WebPlatform();
+
+  double monotonic_seconds() const override;
+  std::int64_t unix_time() const override;
+  std::uint64_t random_seed() override;
+  std::optional<std::string> read_data_file(const std::string& name) override;
+  bool write_data_file(const std::string& name, const std::string& content) override;
+  std::string asset_path(const std::string& relative) const override;
+  bool asset_exists(const std::string& relative) const override;
+  std::string clipboard_text() override;
+  void set_clipboard_text(const std::string& text) override;
+  void log_warning(const std::string& message) override;
+  std::string version() const override;
+  bool is_web() const override { return true; }
+  AudioBackend& audio() override { return sound ? *sound : silent_audio_; }
+  // The opened sound device (app/web_main.cpp opens it); while there is none the game runs silent.
+  std::unique_ptr<AudioBackend> sound;
+
+  // Whether the screen shown pastes from a button: the page then reads the clipboard on presses
+  // (which makes the browser ask the player once for the permission).
+  void set_paste_wanted(bool wanted);
+  // True while a write-back of the data folder to the browser's store is running or due.
+  bool saving() const;
+
+ private:
+  double start_ms_;
+  bool paste_wanted_ = false;
+  SilentAudio silent_audio_;
+};

@@ -1,0 +1,79 @@
+# The web build (emcmake): the game core, the SDL drawing and input of platform/, the web platform
+# and app/web_main.cpp, linked into velvetcrawl.js + .wasm + .data in <build>/site beside our page.
+# The libraries come from the prefix that ./web builds (CMAKE_PREFIX_PATH); no tests, no tools.
+
+set(VC_WEB_PREFIX "${CMAKE_PREFIX_PATH}")
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+set(ZLIB_ROOT "${VC_WEB_PREFIX}")
+find_package(ZLIB REQUIRED)
+find_library(VC_UNIBREAK_LIB unibreak PATHS "${VC_WEB_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
+find_path(VC_HEADERS_DIR nlohmann/json.hpp PATHS "${VC_WEB_PREFIX}/include" NO_DEFAULT_PATH REQUIRED)
+
+add_compile_options(-Wall -Wextra)
+
+# The same core as the desktop's vc_core, from the same folders.
+file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
+  game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
+  tracks/*.cpp audio/*.cpp)
+add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
+target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
+# nlohmann and fmt are header-only here (their headers copied into the prefix).
+target_include_directories(vc_core SYSTEM PUBLIC "${VC_HEADERS_DIR}")
+target_link_libraries(vc_core PUBLIC "${VC_UNIBREAK_LIB}" ZLIB::ZLIB)
+target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
+  VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FMT_HEADER_ONLY=1)
+
+# The fonts: two subsets of Noto Sans CJK with every character of the string table.
+set(VC_NOTO_CJK "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+set(VC_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts")
+set(VC_WEB_FONT_FILES "${VC_WEB_FONTS}/NotoSansCJK-JP-subset.otf"
+  "${VC_WEB_FONTS}/NotoSansCJK-SC-subset.otf")
+add_custom_command(OUTPUT ${VC_WEB_FONT_FILES}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/webpage/subset_fonts.py
+    ${CMAKE_SOURCE_DIR}/locale/i18n.csv ${VC_NOTO_CJK} ${VC_WEB_FONTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/webpage/subset_fonts.py ${CMAKE_SOURCE_DIR}/locale/i18n.csv
+  COMMENT "Cutting the web fonts out of Noto Sans CJK")
+add_custom_target(vc_web_fonts DEPENDS ${VC_WEB_FONT_FILES})
+
+set(VC_SITE "${CMAKE_BINARY_DIR}/site")
+add_executable(velvetcrawl app/web_main.cpp platform/web_platform.cpp platform/web_audio.cpp
+  platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_audio.cpp)
+add_dependencies(velvetcrawl vc_web_fonts)
+target_link_libraries(velvetcrawl PRIVATE vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
+  SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
+set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_SITE}")
+
+# What the page preloads: the icons and sounds, the string table, the fonts. Music is the largest
+# part; VC_WEB_MUSIC=OFF leaves it out (the game then plays its effects only).
+option(VC_WEB_MUSIC "Put the music into the web build's data" ON)
+set(VC_PRELOAD
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/icons@/assets/icons"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sfx@/assets/sfx"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/locale@/locale"
+  "SHELL:--preload-file ${VC_WEB_FONTS}@/fonts")
+if(VC_WEB_MUSIC)
+  list(APPEND VC_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/music@/assets/music")
+endif()
+file(GLOB_RECURSE VC_PRELOADED CONFIGURE_DEPENDS assets/* locale/*)
+
+# SDL_mixer's web audio calls two library functions Emscripten does not include by itself.
+file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\",\"$dynCall\"]")
+target_link_options(velvetcrawl PRIVATE
+  ${VC_PRELOAD}
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web_platform.js"
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  -sENVIRONMENT=web
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]")
+set_property(TARGET velvetcrawl APPEND PROPERTY LINK_DEPENDS
+  ${VC_PRELOADED} ${VC_WEB_FONT_FILES} ${CMAKE_SOURCE_DIR}/platform/web_platform.js)
+
+# Our page beside the game.
+configure_file(webpage/index.html "${VC_SITE}/index.html" COPYONLY)
+add_custom_target(velvetcrawl_web ALL DEPENDS velvetcrawl)
