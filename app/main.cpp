@@ -1,14 +1,21 @@
 // The game in a real SDL window: creates the window, the platform and Main, and runs the loop.
 //
-// The loop sleeps in SDL_WaitEventTimeout until the earlier of the next frame and the next timer
-// deadline, so a movement tick fires on time whatever the frame rate, and an idle game costs
-// nothing: a frame is presented only when the board or the window changed.
+// The loop sleeps until the earlier of the next frame and the next timer deadline, waking to a
+// fraction of a millisecond (app/event_wait.hpp), so a movement tick fires on time whatever the
+// frame rate, and an idle game costs nothing: a frame is presented only when the board or the
+// window changed.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "app/event_wait.hpp"
 #include "game/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
@@ -33,12 +40,56 @@ void initial_window_size(int& w, int& h) {
   }
 }
 
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// The one line said when there is no display to open the window on; `why` ends it.
+int no_display(const std::string& why) {
+  std::fprintf(stderr, "velvetcrawl: no display to open a window on (%s)\n", why.c_str());
+  return 1;
+}
+
+// Runs `open` with the terminal's error stream shut: the sound libraries below SDL write their
+// own complaints there when no device answers, and the game then simply runs silent.
+template <class F>
+void with_stderr_quiet(F&& open) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = saved >= 0 && null >= 0 && ::dup2(null, STDERR_FILENO) >= 0;
+  open();
+  if (quiet) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+  }
+  if (null >= 0) ::close(null);
+  if (saved >= 0) ::close(saved);
+}
+
 }  // namespace
 
 int main(int, char**) {
+  // Without a display SDL would fall back to drawing off screen, a window nobody sees: say so
+  // instead, before the video drivers are tried (some print complaints of their own).
+  const bool driver_asked = env_set("SDL_VIDEODRIVER");
+  if (!driver_asked && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
+    return no_display("is DISPLAY set?");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "velvetcrawl: cannot open a window: %s\n", SDL_GetError());
     return 1;
+  }
+  // The window belongs on the display named: any other driver that SDL fell back to (off screen,
+  // the console) means that display did not answer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool on_the_display =
+      driver && (!std::strcmp(driver, "x11") || !std::strcmp(driver, "wayland"));
+  if (!driver_asked && !on_the_display) {
+    SDL_Quit();
+    const char* var = env_set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
+    return no_display(std::string(var) + "=" + std::getenv(var) + " does not answer");
   }
   int win_w, win_h;
   initial_window_size(win_w, win_h);
@@ -61,7 +112,9 @@ int main(int, char**) {
 
   SdlPlatform platform;
   // No sound device is no reason not to play: without one the game runs silent, unannounced.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
+  with_stderr_quiet([&] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
+  });
   Main game(platform);
   WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
@@ -92,11 +145,13 @@ int main(int, char**) {
       if (next_frame < now) next_frame = now + FRAME;  // fell behind: do not burst frames
     }
 
-    const double wake = std::min(next_frame, game.timers.next_deadline());
-    const double wait_ms = std::ceil((wake - platform.monotonic_seconds()) * 1000.0);
+    const double deadline = game.timers.next_deadline();
+    const double wake = std::min(next_frame, deadline);
     SDL_Event ev;
-    const int timeout = static_cast<int>(std::clamp(wait_ms, 0.0, 1000.0));
-    if (!SDL_WaitEventTimeout(&ev, timeout)) continue;
+    if (!wait_event_until(wake, deadline <= next_frame, ev,
+                          [&platform] { return platform.monotonic_seconds(); })) {
+      continue;
+    }
     do {
       if (ev.type == SDL_QUIT) {
         running = false;

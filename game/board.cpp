@@ -1,5 +1,6 @@
 // The board: the snake's start, ordinary fruit and its placement, and the cells the snake covers.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "game/main.hpp"
@@ -25,23 +26,52 @@ std::vector<Cell> Main::_food_positions() const {
 void Main::_spawn_food() {
   // Free cells are those not covered by the snake, not a fruit and not an obstacle; they are
   // numbered column by column (x 0..19, and y 0..29 within each column) and one is drawn.
-  BoardMask& taken = scratch_mask_;
-  _fill_snake_occupied_mask(taken);
-  for (const FoodItem& f : food_list) taken.set(f.pos);
-  for (Cell o : obstacles) taken.set(o);
-
-  const int free_count = BOARD_CELLS - static_cast<int>(taken.count());
+  std::uint32_t taken[GRID_W];
+  _taken_columns(taken);
+  int free_count = 0;
+  for (std::uint32_t col : taken) free_count += GRID_H - std::popcount(col);
   if (free_count <= 0) return;
   int k = static_cast<int>(rng.uniform_int(free_count));
   for (int x = 0; x < GRID_W; ++x) {
-    for (int y = 0; y < GRID_H; ++y) {
-      const Cell c{x, y};
-      if (taken.test(c)) continue;
-      if (k-- == 0) {
-        food_list.push_back({c, now()});
-        return;
-      }
+    std::uint32_t free = ~taken[x] & BOARD_COLUMN;
+    const int here = std::popcount(free);
+    if (k >= here) {
+      k -= here;
+      continue;
     }
+    for (; k > 0; --k) free &= free - 1;  // the k-th free cell of this column, counted from 0
+    food_list.push_back({{x, std::countr_zero(free)}, now()});
+    return;
+  }
+}
+
+void Main::_snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const {
+  std::fill(std::begin(cols), std::end(cols), 0u);
+  auto put = [&cols](Cell c) {
+    if (in_board(c)) cols[c.x] |= 1u << c.y;
+  };
+  if (wide_level <= 0) {
+    for (Cell c : snake) put(c);
+    return;
+  }
+  const int n = static_cast<int>(snake.size());
+  for (int i = 0; i < n; ++i) {
+    const Cell dir = _segment_dir(snake, i);
+    put(snake[i]);
+    if (dir.x == 0 && dir.y == 0) continue;
+    const Cell perp{-dir.y, dir.x};
+    put(snake[i] + perp);
+    if (wide_level >= 2) put(snake[i] - perp);
+  }
+}
+
+void Main::_taken_columns(std::uint32_t (&cols)[GRID_W]) const {
+  _snake_occupied_columns(cols);
+  for (const FoodItem& f : food_list) {
+    if (in_board(f.pos)) cols[f.pos.x] |= 1u << f.pos.y;
+  }
+  for (Cell o : obstacles) {
+    if (in_board(o)) cols[o.x] |= 1u << o.y;
   }
 }
 
@@ -53,11 +83,19 @@ void Main::_spawn_foods_to_fill() {
   }
 }
 
-std::vector<Cell> Main::_wide_perp_offsets(Cell dir) const {
-  if (wide_level <= 0 || (dir.x == 0 && dir.y == 0)) return {};
+int Main::_wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const {
+  if (wide_level <= 0 || (dir.x == 0 && dir.y == 0)) return 0;
   const Cell perp{-dir.y, dir.x};
-  if (wide_level == 1) return {perp};
-  return {perp, -perp};
+  out[0] = perp;
+  if (wide_level == 1) return 1;
+  out[1] = -perp;
+  return 2;
+}
+
+std::vector<Cell> Main::_wide_perp_offsets(Cell dir) const {
+  Cell offsets[2];
+  const int n = _wide_perp_offsets_into(dir, offsets);
+  return std::vector<Cell>(offsets, offsets + n);
 }
 
 Cell Main::_segment_dir(const std::vector<Cell>& arr, int i) const {
@@ -108,10 +146,18 @@ void Main::_fill_snake_occupied_mask(BoardMask& mask) const {
   }
 }
 
+int Main::_head_cells_into(Cell pos, Cell (&out)[3]) const {
+  Cell offsets[2];
+  const int n = _wide_perp_offsets_into(direction, offsets);
+  out[0] = pos;
+  for (int i = 0; i < n; ++i) out[i + 1] = pos + offsets[i];
+  return n + 1;
+}
+
 std::vector<Cell> Main::_head_occupied_cells(Cell pos) const {
-  std::vector<Cell> out{pos};
-  for (Cell off : _wide_perp_offsets(direction)) out.push_back(pos + off);
-  return out;
+  Cell cells[3];
+  const int n = _head_cells_into(pos, cells);
+  return std::vector<Cell>(cells, cells + n);
 }
 
 int Main::_wide_score_multiplier() const {

@@ -5,6 +5,7 @@
 // the outside world only through its Platform, so it runs the same in a window and headless.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -530,12 +531,58 @@ class Main {
   Timer track_delete_arm_timer;
 
  private:
+  // A HUD text as last formatted, with what it was formatted from: the HUD update formats a text
+  // again only when that has changed, so the update that runs every frame during an effect costs
+  // a few comparisons and allocates nothing (ui/hud.cpp).
+  // A few recent texts are kept, so a value that goes back and forth (the speed near a wall) is
+  // not formatted again either.
+  struct HudTextMemo {
+    struct Entry {
+      std::array<std::int64_t, 6> key{};
+      std::string text;
+      bool used = false;
+    };
+    const void* label = nullptr;
+    std::string locale;
+    std::array<Entry, 8> recent;
+    std::size_t next = 0;
+  };
+  // Shows the text for `key` in `label`, formatting it only when it is not among the recent ones;
+  // with `show` false, only makes sure it is among them.
+  template <class Format>
+  void _set_hud_text(HudTextMemo& memo, Label* label, const std::array<std::int64_t, 6>& key,
+                     Format&& format, bool show = true);
+  HudTextMemo hud_score_memo_, hud_level_memo_, hud_door_memo_, hud_effect_memo_, hud_speed_memo_;
+  const void* hud_effect_icon_widget_ = nullptr;  // the effect icon and the effect it was set for
+  int hud_effect_icon_kind_ = -1;
+  std::string hud_effect_icon_asset_;
+
+  // The speed model's pieces (game/speed.cpp): the interval before any slow-down at a wall, the
+  // interval slowed for a wall `d` cells ahead, and whether the slow-down applies at all.
+  double _interval_before_walls() const;
+  static double _wall_slowed_interval(double interval, int d);
+  bool _wall_slowdown_applies() const;
+
+  // The cells a head at `pos` covers, moving in `direction`: the cell and its side cells (at
+  // most two). The allocation-free form of _head_occupied_cells, for the tick.
+  int _head_cells_into(Cell pos, Cell (&out)[3]) const;
+  int _wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const;
+
+  // The board as 20 columns of bits, bit y of column x the cell (x, y): the cells the snake covers
+  // (as _fill_snake_occupied_mask), and those taken by the snake, a fruit or an obstacle.
+  static constexpr std::uint32_t BOARD_COLUMN = (1u << GRID_H) - 1;
+  void _snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const;
+  void _taken_columns(std::uint32_t (&cols)[GRID_W]) const;
+
   // Scratch space of the hot paths, kept to avoid allocating on every tick.
   mutable BoardMask scratch_mask_;
   mutable std::vector<Cell> scratch_cells_;
   std::vector<Cell> scratch_blocked_;
   std::vector<Cell> scratch_path_;
-  std::vector<Cell> scratch_best_;
-  std::unique_ptr<PathField> scratch_field_ = std::make_unique<PathField>();
-  std::unique_ptr<PathField> scratch_field_over_ = std::make_unique<PathField>();
+  std::vector<Cell> scratch_free_cells_;
+  std::vector<Cell> scratch_safe_cells_;
+  // The pilot's breadth-first layers: around rotten fruit, and over it (game/autoplay.cpp).
+  std::vector<std::uint32_t> scratch_layers_;
+  std::vector<std::uint32_t> scratch_layers_over_;
+  std::vector<Cell> scratch_targets_;
 };

@@ -6,38 +6,104 @@
 
 namespace {
 
-// Search state for every board cell, stamped with a generation so that no call has to clear it.
-struct SearchArena {
-  std::uint32_t generation = 0;
-  std::uint32_t blocked[BOARD_CELLS] = {};
-  std::uint32_t seen[BOARD_CELLS] = {};
-  std::uint32_t closed[BOARD_CELLS] = {};
-  std::int16_t g[BOARD_CELLS] = {};
-  std::int16_t parent[BOARD_CELLS] = {};
-  std::vector<std::uint32_t> heap;  // key: f in the high bits, then fewer g first reversed, index
+// The board with a border of one cell on every side, so a step never needs a bounds test. A
+// column of the padded board is 32 cells, so the padded index orders cells as (x, y) does.
+constexpr int PAD_H = 32;
+static_assert(PAD_H >= GRID_H + 2);
+constexpr int PAD_CELLS = (GRID_W + 2) * PAD_H;
+constexpr int pad_index(Cell c) { return (c.x + 1) * PAD_H + (c.y + 1); }
+constexpr Cell pad_cell(int idx) { return {idx / PAD_H - 1, idx % PAD_H - 1}; }
+constexpr int PAD_STEPS[4] = {PAD_H, -PAD_H, 1, -1};  // right, left, down, up
+constexpr int MAX_ESTIMATE = GRID_W - 1 + GRID_H - 1;
+constexpr int WORDS = (PAD_CELLS + 63) / 64;
 
-  std::uint32_t next_generation() {
+// Open cells of one estimated total f, taken in the search's order: the smallest remaining
+// estimate h first (the most steps g already walked, so the search runs deep toward the goal
+// instead of widening), then the smallest cell index. A cell is there at most once per f: its h
+// is fixed, so another g means another f. One bitmap of cells per h.
+struct OpenCells {
+  std::uint64_t bits[MAX_ESTIMATE + 1][WORDS] = {};
+  std::uint32_t words[MAX_ESTIMATE + 1] = {};  // bit w set while bits[h][w] holds a cell
+
+  // `rows` has bit h set while bits[h] holds a cell; the search keeps it in a local variable, where
+  // the compiler can hold it in a register across the stores to the bitmaps.
+  void push(std::uint64_t& rows, int h, int idx) {
+    const int w = idx >> 6;
+    bits[h][w] |= std::uint64_t{1} << (idx & 63);
+    words[h] |= 1u << w;
+    rows |= std::uint64_t{1} << h;
+  }
+  int pop(std::uint64_t& rows) {
+    const int h = __builtin_ctzll(rows);
+    const int w = __builtin_ctz(words[h]);
+    std::uint64_t& word = bits[h][w];
+    const int idx = w * 64 + __builtin_ctzll(word);
+    word &= word - 1;
+    if (word == 0) {
+      words[h] &= ~(1u << w);
+      if (words[h] == 0) rows &= ~(std::uint64_t{1} << h);
+    }
+    return idx;
+  }
+  void clear(std::uint64_t rows) {
+    for (; rows != 0; rows &= rows - 1) {
+      const int h = __builtin_ctzll(rows);
+      std::fill(std::begin(bits[h]), std::end(bits[h]), 0);
+      words[h] = 0;
+    }
+  }
+};
+static_assert(MAX_ESTIMATE < 64 && WORDS <= 32);
+
+// Search state for every padded cell, stamped per search so that no call has to clear it.
+//
+// A* takes the open cell of least f = g + h first, h the Manhattan distance to the goal, and
+// among equal f the one of most g, then of least cell index. With unit steps a step changes f by
+// 0 or by 2, so the open cells only ever have the least f or that plus 2: two sets of cells hold
+// them, each in the order above, and taking the next cell costs a few bit scans instead of a
+// heap's reordering.
+struct SearchArena {
+  static constexpr std::uint32_t BORDER = 0xFFFFFFFFu;  // a wall in every search
+  static constexpr int G_BITS = 11;                     // g < 2048: no path is longer than 600
+  static constexpr std::uint32_t MAX_MARK = (1u << (32 - G_BITS)) - 1;
+
+  std::uint32_t generation = 0;
+  std::uint32_t mark_stamp = 0;
+  // The search's generation where the cell is blocked; BORDER around the board. A cell is a wall
+  // in this search when its stamp is at least the generation.
+  std::uint32_t wall[PAD_CELLS] = {};
+  // (the search's mark stamp << G_BITS) | g, where the search has reached the cell.
+  std::uint32_t mark[PAD_CELLS] = {};
+  std::uint32_t closed[PAD_CELLS] = {};
+  std::int16_t parent[PAD_CELLS] = {};
+  OpenCells open[2];
+
+  SearchArena() { reset_walls(); }
+
+  void reset_walls() {
+    for (int i = 0; i < PAD_CELLS; ++i) {
+      const int x = i / PAD_H, y = i % PAD_H;
+      wall[i] = x == 0 || x > GRID_W || y == 0 || y > GRID_H ? BORDER : 0;
+    }
+  }
+
+  // Starts a search: the generation, and the base of its marks.
+  std::uint32_t next_generation(std::uint32_t& mark_base) {
     if (++generation == 0) {  // wrapped: forget every stamp once
-      std::fill(std::begin(blocked), std::end(blocked), 0);
-      std::fill(std::begin(seen), std::end(seen), 0);
+      reset_walls();
       std::fill(std::begin(closed), std::end(closed), 0);
       generation = 1;
     }
+    if (++mark_stamp > MAX_MARK) {
+      std::fill(std::begin(mark), std::end(mark), 0);
+      mark_stamp = 1;
+    }
+    mark_base = mark_stamp << G_BITS;
     return generation;
   }
 };
 
 thread_local SearchArena arena;
-
-constexpr int index_of(int x, int y) { return x * GRID_H + y; }
-constexpr Cell cell_of(int idx) { return {idx / GRID_H, idx % GRID_H}; }
-
-// Min-heap key: lower f first; among equal f, higher g first (the search then runs deep toward
-// the goal instead of widening), then the cell index for a fixed order.
-inline std::uint32_t heap_key(int f, int g, int idx) {
-  return (static_cast<std::uint32_t>(f) << 20) | (static_cast<std::uint32_t>(1023 - g) << 10) |
-         static_cast<std::uint32_t>(idx);
-}
 
 }  // namespace
 
@@ -49,56 +115,63 @@ void astar_path_into(Cell from, Cell to, const std::vector<Cell>& blocked, std::
     return;
   }
   SearchArena& a = arena;
-  const std::uint32_t gen = a.next_generation();
+  std::uint32_t base = 0;
+  const std::uint32_t gen = a.next_generation(base);
   for (Cell b : blocked) {
-    if (in_board(b)) a.blocked[index_of(b.x, b.y)] = gen;
+    if (in_board(b)) a.wall[pad_index(b)] = gen;
   }
-  const int start = index_of(from.x, from.y);
-  const int goal = index_of(to.x, to.y);
-  a.blocked[start] = 0;
-  a.blocked[goal] = 0;
+  const int start = pad_index(from);
+  const int goal = pad_index(to);
+  a.wall[start] = 0;
+  a.wall[goal] = 0;
+  const int gx = to.x + 1, gy = to.y + 1;  // the goal in padded coordinates
+  auto h = [&](int idx) { return std::abs(idx / PAD_H - gx) + std::abs(idx % PAD_H - gy); };
+  constexpr std::uint32_t G_MASK = (1u << SearchArena::G_BITS) - 1;
 
-  auto h = [&](int x, int y) { return std::abs(x - to.x) + std::abs(y - to.y); };
-  auto greater = [](std::uint32_t l, std::uint32_t r) { return l > r; };
-
-  a.heap.clear();
-  a.g[start] = 0;
-  a.seen[start] = gen;
+  OpenCells* now_open = &a.open[0];
+  OpenCells* later_open = &a.open[1];
+  std::uint64_t now_rows = 0, later_rows = 0;
+  int f_now = h(start);
+  a.mark[start] = base;  // g = 0
   a.parent[start] = -1;
-  a.heap.push_back(heap_key(h(from.x, from.y), 0, start));
+  now_open->push(now_rows, f_now, start);
 
   bool found = false;
-  while (!a.heap.empty()) {
-    std::pop_heap(a.heap.begin(), a.heap.end(), greater);
-    const int idx = static_cast<int>(a.heap.back() & 1023u);
-    a.heap.pop_back();
+  for (;;) {
+    if (now_rows == 0) {
+      if (later_rows == 0) break;
+      std::swap(now_open, later_open);
+      std::swap(now_rows, later_rows);
+      f_now += 2;
+    }
+    const int idx = now_open->pop(now_rows);
     if (a.closed[idx] == gen) continue;
     a.closed[idx] = gen;
     if (idx == goal) {
       found = true;
       break;
     }
-    const int x = idx / GRID_H;
-    const int y = idx % GRID_H;
-    const int ng = a.g[idx] + 1;
-    static constexpr int DX[4] = {1, -1, 0, 0};
-    static constexpr int DY[4] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const int nx = x + DX[k];
-      const int ny = y + DY[k];
-      if (nx < 0 || nx >= GRID_W || ny < 0 || ny >= GRID_H) continue;
-      const int n = index_of(nx, ny);
-      if (a.blocked[n] == gen || a.closed[n] == gen) continue;
-      if (a.seen[n] == gen && a.g[n] <= ng) continue;
-      a.seen[n] = gen;
-      a.g[n] = static_cast<std::int16_t>(ng);
+    const std::uint32_t ng = (a.mark[idx] & G_MASK) + 1;
+    for (int step : PAD_STEPS) {
+      const int n = idx + step;
+      if (a.wall[n] >= gen) continue;
+      // Reached before in this search with no more steps: nothing to improve. A closed cell is
+      // always such a cell (the estimate never overstates and changes by at most one a step).
+      if (a.mark[n] - base <= ng) continue;
+      a.mark[n] = base | ng;
       a.parent[n] = static_cast<std::int16_t>(idx);
-      a.heap.push_back(heap_key(ng + h(nx, ny), ng, n));
-      std::push_heap(a.heap.begin(), a.heap.end(), greater);
+      const int hn = h(n);
+      if (static_cast<int>(ng) + hn == f_now) {
+        now_open->push(now_rows, hn, n);
+      } else {
+        later_open->push(later_rows, hn, n);
+      }
     }
   }
+  now_open->clear(now_rows);
+  later_open->clear(later_rows);
   if (!found) return;
-  for (int idx = goal; idx != -1; idx = a.parent[idx]) out.push_back(cell_of(idx));
+  for (int idx = goal; idx != -1; idx = a.parent[idx]) out.push_back(pad_cell(idx));
   std::reverse(out.begin(), out.end());
 }
 

@@ -1,6 +1,7 @@
 // Power fruits: the spawn check, placement, type choice, lifetime with its protection, eating,
 // and the ends of ghost mode and of the speed boost.
 #include <algorithm>
+#include <bit>
 
 #include "game/main.hpp"
 
@@ -23,18 +24,29 @@ bool Main::_is_safe_for_wide_spawn(Cell p) const {
 }
 
 void Main::_spawn_power_fruit() {
-  BoardMask& taken = scratch_mask_;
-  _fill_snake_occupied_mask(taken);
-  for (const FoodItem& f : food_list) taken.set(f.pos);
-  for (Cell o : obstacles) taken.set(o);
+  // The board as columns of bits (bit y of column x is the cell (x, y)): the cells taken, and the
+  // cells next to an obstacle or on one, where a wide fruit may not lie (_is_safe_for_wide_spawn).
+  std::uint32_t taken[GRID_W];
+  _taken_columns(taken);
+  std::uint32_t obstacle_cols[GRID_W + 2] = {};  // with an empty column on each side
+  for (Cell o : obstacles) {
+    if (in_board(o)) obstacle_cols[o.x + 1] |= 1u << o.y;
+  }
+  constexpr std::uint32_t INNER_ROWS = BOARD_COLUMN & ~1u & ~(1u << (GRID_H - 1));
 
-  std::vector<Cell> free_cells, safe_cells;
+  std::vector<Cell>& free_cells = scratch_free_cells_;
+  std::vector<Cell>& safe_cells = scratch_safe_cells_;
+  free_cells.clear();
+  safe_cells.clear();
   for (int x = 0; x < GRID_W; ++x) {
-    for (int y = 0; y < GRID_H; ++y) {
-      const Cell c{x, y};
-      if (taken.test(c)) continue;
-      free_cells.push_back(c);
-      if (_is_safe_for_wide_spawn(c)) safe_cells.push_back(c);
+    const std::uint32_t beside = obstacle_cols[x] | obstacle_cols[x + 1] | obstacle_cols[x + 2];
+    const std::uint32_t near_obstacle = beside | (beside << 1) | (beside >> 1);
+    const bool inner_column = x >= 1 && x <= GRID_W - 2;
+    const std::uint32_t safe = inner_column ? INNER_ROWS & ~near_obstacle : 0u;
+    for (std::uint32_t free = ~taken[x] & BOARD_COLUMN; free != 0; free &= free - 1) {
+      const int y = std::countr_zero(free);
+      free_cells.push_back({x, y});
+      if ((safe >> y) & 1u) safe_cells.push_back({x, y});
     }
   }
   if (free_cells.empty()) return;

@@ -18,26 +18,29 @@ bool Main::_is_safe_door_ahead(Cell head, Cell dir) const {
   return _levels_active() && door_open && dir == door_exit_dir && std::abs(head.y - door_row) <= 1;
 }
 
+double Main::_interval_before_walls() const {
+  if (door_crossing_active) return door_crossing_speed;
+  const double floor = _speed_floor();
+  if (phase_mode_active) return floor;
+  if (speed_boost_active) return std::max(floor, base_speed / GREEN_SPEED_MULT);
+  return base_speed;
+}
+
+double Main::_wall_slowed_interval(double interval, int d) {
+  return interval / (WALL_SLOWDOWN_MIN_FACTOR + (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE);
+}
+
+bool Main::_wall_slowdown_applies() const {
+  return !door_crossing_active && assisted_gameplay_enabled && !phase_mode_active && !snake.empty();
+}
+
 void Main::_apply_effective_speed() {
-  double interval;
-  if (door_crossing_active) {
-    interval = door_crossing_speed;
-  } else {
-    const double floor = _speed_floor();
-    if (phase_mode_active) {
-      interval = floor;
-    } else if (speed_boost_active) {
-      interval = std::max(floor, base_speed / GREEN_SPEED_MULT);
-    } else {
-      interval = base_speed;
-    }
-    if (assisted_gameplay_enabled && !phase_mode_active && !snake.empty()) {
-      const Cell head = snake.front();
-      const int d = _distance_to_wall(head, direction);
-      if (d < WALL_SLOWDOWN_DISTANCE && !_is_safe_door_ahead(head, direction)) {
-        interval /= WALL_SLOWDOWN_MIN_FACTOR +
-                    (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE;
-      }
+  double interval = _interval_before_walls();
+  if (_wall_slowdown_applies()) {
+    const Cell head = snake.front();
+    const int d = _distance_to_wall(head, direction);
+    if (d < WALL_SLOWDOWN_DISTANCE && !_is_safe_door_ahead(head, direction)) {
+      interval = _wall_slowed_interval(interval, d);
     }
   }
   move_timer.set_period(interval);

@@ -1,10 +1,11 @@
 // The movement tick: one step of the snake and everything that follows from it, in fixed order.
 #include <algorithm>
+#include <span>
 
 #include "game/main.hpp"
 
 namespace {
-bool contains(const std::vector<Cell>& cells, Cell c) {
+bool contains(std::span<const Cell> cells, Cell c) {
   return std::find(cells.begin(), cells.end(), c) != cells.end();
 }
 }  // namespace
@@ -49,16 +50,18 @@ void Main::_on_tick() {
     }
   }
 
+  // The head's cells: the new head and, for a wide snake, its side cells.
+  Cell head_cell_array[3];
+  const std::span<const Cell> head_cells(head_cell_array, _head_cells_into(new_head, head_cell_array));
   if (wide_level > 0 && !phase_mode_active) {
-    for (Cell off : _wide_perp_offsets(direction)) {
-      if (!in_board(new_head + off)) {
+    for (Cell c : head_cells.subspan(1)) {
+      if (!in_board(c)) {
         _end_game("wall");
         return;
       }
     }
   }
 
-  const std::vector<Cell> head_cells = _head_occupied_cells(new_head);
   if (!phase_mode_active) {
     for (Cell c : head_cells) {
       if (contains(snake, c)) {
@@ -72,6 +75,9 @@ void Main::_on_tick() {
     }
   }
 
+  // The move adds the head before the tail follows, so the snake needs one cell of room beyond
+  // its length: room for the whole board is kept from the first move on.
+  if (snake.capacity() <= static_cast<std::size_t>(BOARD_CELLS)) snake.reserve(BOARD_CELLS + 1);
   snake.insert(snake.begin(), new_head);
 
   if (mouse && contains(head_cells, mouse->pos)) {

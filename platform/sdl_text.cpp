@@ -123,10 +123,10 @@ SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlText::~SdlText() {
   release_textures();
-  for (auto& [key, font] : fonts_) {
+  for (TTF_Font*& font : fonts_) {
     if (font) TTF_CloseFont(font);
+    font = nullptr;
   }
-  fonts_.clear();
   if (ttf_ready_) TTF_Quit();
 }
 
@@ -177,25 +177,29 @@ void SdlText::find_fonts() {
 TTF_Font* SdlText::font(FontFace face, int pixel_size) {
   if (!ttf_ready_ || pixel_size < 1 || pixel_size > MAX_PIXEL_SIZE) return nullptr;
   const int f = face == FontFace::JAPANESE ? 1 : 0;
-  const std::uint32_t key =
-      (static_cast<std::uint32_t>(f) << 16) | static_cast<std::uint32_t>(pixel_size);
-  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (TTF_Font* open = fonts_[f]) {
+    if (font_sizes_[f] != pixel_size) {
+      if (TTF_SetFontSize(open, pixel_size) != 0) return nullptr;
+      font_sizes_[f] = pixel_size;
+    }
+    return open;
+  }
+  if (chosen_[f] == -2) return nullptr;  // no candidate of this face opens
 
   if (!fonts_searched_) find_fonts();
+  // The first candidate that opens is the face's font from now on.
   TTF_Font* opened = nullptr;
-  if (chosen_[f] >= 0) {
-    const FontFile& file = candidates_[f][chosen_[f]];
+  for (std::size_t i = 0; i < candidates_[f].size() && !opened; ++i) {
+    const FontFile& file = candidates_[f][i];
     opened = TTF_OpenFontIndex(file.path.c_str(), pixel_size, file.index);
-  } else if (chosen_[f] == -1) {
-    // The first font of this face: the first candidate that opens is the face's font from now on.
-    for (std::size_t i = 0; i < candidates_[f].size() && !opened; ++i) {
-      const FontFile& file = candidates_[f][i];
-      opened = TTF_OpenFontIndex(file.path.c_str(), pixel_size, file.index);
-      if (opened) chosen_[f] = static_cast<int>(i);
-    }
-    if (!opened) chosen_[f] = -2;
+    if (opened) chosen_[f] = static_cast<int>(i);
   }
-  fonts_.emplace(key, opened);
+  if (!opened) {
+    chosen_[f] = -2;
+    return nullptr;
+  }
+  fonts_[f] = opened;
+  font_sizes_[f] = pixel_size;
   return opened;
 }
 

@@ -3,7 +3,9 @@
 //
 // The texts use the Noto Sans CJK collection: face 0 (Japanese forms) for Japanese, face 2
 // (Simplified Chinese, which also carries Latin and Cyrillic) for everything else; DejaVu Sans
-// stands in when the collection is missing. Fonts open lazily per (face, pixel size) and stay open.
+// stands in when the collection is missing. Each face's font opens once, lazily, and is set to the
+// pixel size each measurement or drawing asks for: opening the collection costs FreeType several
+// milliseconds every time, so a font per size made the first frame wait for one opening per size.
 //
 // A line is rendered once, in white, into a texture; colour and opacity come from the texture's
 // colour and alpha modulation, so one texture serves every colour. Textures and widths are cached
@@ -130,7 +132,8 @@ class SdlText {
   // Candidate files per face, best first, and which one opened (-1: none yet, -2: none works).
   std::vector<FontFile> candidates_[2];
   int chosen_[2] = {-1, -1};
-  std::unordered_map<std::uint32_t, TTF_Font*> fonts_;  // (face, size) -> font, null if failed
+  TTF_Font* fonts_[2] = {nullptr, nullptr};  // per face, once opened
+  int font_sizes_[2] = {0, 0};                // the pixel size each face's font is set to
   Lru<LineTexture> textures_;
   Lru<int> widths_;
   std::uint64_t rendered_count_ = 0;

@@ -14,6 +14,7 @@
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
 #include "settings/json_values.hpp"
+#include "tracks/track_code.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr const char* SCORES_FILE = "highscores.json";
+// Entries are copied, sorted and written back whole, each a recursion as deep as its nesting: a
+// file nested deeper than any document the game accepts was not written by it and is refused.
+constexpr int SCORES_FILE_MAX_DEPTH = TRACK_JSON_MAX_DEPTH;
 
 constexpr int ALL_TIME_TOP_SIZE = 10;
 constexpr int WEEKLY_TOP_SIZE = 5;
@@ -85,7 +89,7 @@ void Main::_load_scores() {
   level_scores = nlohmann::json::array();
 
   const std::optional<std::string> content = platform.read_data_file(SCORES_FILE);
-  if (!content) return;
+  if (!content || !json_depth_within(*content, SCORES_FILE_MAX_DEPTH)) return;
   const nlohmann::json doc = nlohmann::json::parse(*content, nullptr, false);
   if (!doc.is_object()) return;
 

@@ -1,7 +1,10 @@
 // The HUD during play and the two layouts: PORTRAIT (board near the top, rows above and below
 // it) and DESKTOP (board centred, rows stacked at the left).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "audio/game_audio.hpp"
 #include "game/main.hpp"
@@ -18,6 +21,14 @@ int seconds_left(const Timer& t) { return std::max(0, static_cast<int>(std::ceil
 
 // To the nearest whole pixel, halves away from zero.
 double round_half_away(double v) { return std::round(v); }
+
+// In PORTRAIT both statuses share the second line with the score at its right end: together
+// they are set smaller, so that the longer languages still end before the score.
+void fit_second_line(Label* effect, Label* door, bool portrait) {
+  const int size = portrait && effect->visible && door->visible ? 20 : 26;
+  effect->set_font_size(size);
+  door->set_font_size(size);
+}
 }  // namespace
 
 void Main::_apply_layout() {
@@ -119,6 +130,7 @@ void Main::_set_door_msg_visible(bool on) {
   door_status_icon->set_visible(on);
   door_status_label->set_visible(on);
   if (layout_mode == LayoutMode::DESKTOP) door_status_row->set_visible(on);
+  fit_second_line(effect_status_label, door_status_label, layout_mode == LayoutMode::PORTRAIT);
 }
 
 void Main::_set_effect_visible(bool on) {
@@ -126,6 +138,7 @@ void Main::_set_effect_visible(bool on) {
   effect_status_icon->set_visible(on);
   effect_status_label->set_visible(on);
   if (layout_mode == LayoutMode::DESKTOP) effect_status_row->set_visible(on);
+  fit_second_line(effect_status_label, door_status_label, layout_mode == LayoutMode::PORTRAIT);
 }
 
 std::string Main::_level_text() const {
@@ -143,46 +156,122 @@ std::string Main::_level_text() const {
                    static_cast<int>(active_track->phases().size()), suffix);
 }
 
+template <class Format>
+void Main::_set_hud_text(HudTextMemo& memo, Label* label, const std::array<std::int64_t, 6>& key,
+                         Format&& format, bool show) {
+  if (memo.label != label || memo.locale != i18n.locale) {
+    for (HudTextMemo::Entry& e : memo.recent) e.used = false;
+    memo.label = label;
+    memo.locale = i18n.locale;
+  }
+  for (const HudTextMemo::Entry& e : memo.recent) {
+    if (e.used && e.key == key) {
+      if (show) label->set_text(e.text);  // nothing happens when the label shows it already
+      return;
+    }
+  }
+  HudTextMemo::Entry& e = memo.recent[memo.next];
+  memo.next = (memo.next + 1) % memo.recent.size();
+  e.text = format();
+  e.key = key;
+  e.used = true;
+  if (show) label->set_text(e.text);
+}
+
 void Main::_update_score_label() {
   if (!ui) return;
   const bool desktop = layout_mode == LayoutMode::DESKTOP;
-  score_label->set_text(desktop ? tr_format(t("hud_score"), score) : tr_format("%d", score));
+  _set_hud_text(hud_score_memo_, score_label, {score, desktop}, [&] {
+    return desktop ? tr_format(t("hud_score"), score) : tr_format("%d", score);
+  });
 
+  // What the level text is made of (_level_text): the level, or the track's phase and its name.
+  std::array<std::int64_t, 6> level_key{0, current_level, 0, 0, 0, 0};
+  if (active_track) {
+    std::int64_t name_key = 0;
+    if (const nlohmann::json* phase = _current_phase()) {
+      auto it = phase->find("name");
+      if (it != phase->end() && it->is_string()) {
+        name_key = static_cast<std::int64_t>(std::hash<std::string>{}(it->get_ref<const std::string&>()));
+      }
+    }
+    level_key = {1, active_track_completed, active_track_phase_index,
+                 static_cast<std::int64_t>(active_track->phases().size()), name_key, 0};
+  }
   const bool levels = _levels_active();
-  const std::string side = t(door_exit_dir.x < 0 ? "door_side_left" : "door_side_right");
+  const bool left = door_exit_dir.x < 0;
+  auto door_text = [&] { return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right")); };
   if (!desktop) {
     level_row->set_visible(levels_enabled || active_track != nullptr);
-    level_label->set_text(_level_text());
+    _set_hud_text(hud_level_memo_, level_label, level_key, [&] { return _level_text(); });
     _set_door_msg_visible(levels && door_open);
-    if (door_open) door_status_label->set_text(tr_format(t("door_open"), side));
+    if (door_open) _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
   } else {
     level_row->set_visible(false);
     _set_door_msg_visible(levels);
-    if (levels) door_status_label->set_text(door_open ? tr_format(t("door_open"), side) : _level_text());
+    if (levels) {
+      if (door_open) {
+        _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
+      } else {
+        std::array<std::int64_t, 6> key = level_key;
+        key[5] = 2;  // the level text, not the door's
+        _set_hud_text(hud_door_memo_, door_status_label, key, [&] { return _level_text(); });
+      }
+    }
   }
 
-  if (phase_mode_active) {
-    effect_status_icon->set_asset(_icon("rainbow_ghost"));
-    effect_status_label->set_text(tr_format(t("effect_ghost"), seconds_left(phase_mode_timer)));
-    _set_effect_visible(true);
-  } else if (speed_boost_active) {
-    effect_status_icon->set_asset(_icon("green_circle_2"));
-    effect_status_label->set_text(tr_format(t("effect_boost"), seconds_left(speed_boost_timer)));
-    _set_effect_visible(true);
-  } else if (wide_level > 0) {
-    effect_status_icon->set_asset(_icon("effect"));
-    const std::string word = t(wide_level >= WIDE_MAX_LEVEL ? "wide_word_double_fat" : "wide_word_fat");
-    effect_status_label->set_text(tr_format(t("effect_wide"), word, seconds_left(wide_timer)));
-    _set_effect_visible(true);
-  } else {
+  // The effect shown, by priority: 1 ghost mode, 2 speed boost, 3 wide, 0 none.
+  const int effect = phase_mode_active ? 1 : speed_boost_active ? 2 : wide_level > 0 ? 3 : 0;
+  if (effect == 0) {
     _set_effect_visible(false);
+    return;
   }
+  static constexpr const char* ICONS[] = {"", "rainbow_ghost", "green_circle_2", "effect"};
+  // The icon's path is looked up again when the effect changes (existence is cached per name).
+  if (hud_effect_icon_widget_ != effect_status_icon || hud_effect_icon_kind_ != effect ||
+      effect_status_icon->asset() != hud_effect_icon_asset_) {
+    hud_effect_icon_asset_ = _icon(ICONS[effect]);
+    effect_status_icon->set_asset(hud_effect_icon_asset_);
+    hud_effect_icon_widget_ = effect_status_icon;
+    hud_effect_icon_kind_ = effect;
+  }
+  if (effect == 1) {
+    const int secs = seconds_left(phase_mode_timer);
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs},
+                  [&] { return tr_format(t("effect_ghost"), secs); });
+  } else if (effect == 2) {
+    const int secs = seconds_left(speed_boost_timer);
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs},
+                  [&] { return tr_format(t("effect_boost"), secs); });
+  } else {
+    const int secs = seconds_left(wide_timer);
+    const bool double_fat = wide_level >= WIDE_MAX_LEVEL;
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs, double_fat}, [&] {
+      const std::string word = t(double_fat ? "wide_word_double_fat" : "wide_word_fat");
+      return tr_format(t("effect_wide"), word, secs);
+    });
+  }
+  _set_effect_visible(true);
 }
 
 void Main::_update_speed_label() {
   if (ui) {
-    const char* key = layout_mode == LayoutMode::DESKTOP ? "speed_label_full" : "speed_label";
-    speed_label->set_text(tr_format(t(key), displayed_speed_mps()));
+    const bool desktop = layout_mode == LayoutMode::DESKTOP;
+    auto show = [&](double mps, bool now) {
+      _set_hud_text(
+          hud_speed_memo_, speed_label, {std::bit_cast<std::int64_t>(mps), desktop},
+          [&] { return tr_format(t(desktop ? "speed_label_full" : "speed_label"), mps); }, now);
+    };
+    show(displayed_speed_mps(), true);
+    // The speeds the slow-down at a wall can still show at this speed are formatted with it, so
+    // that the movement ticks near a wall find their texts ready.
+    if (_wall_slowdown_applies()) {
+      const double interval = _interval_before_walls();
+      for (int d = 0; d < WALL_SLOWDOWN_DISTANCE; ++d) {
+        show(CELL_SIZE_METERS / _wall_slowed_interval(interval, d), false);
+      }
+      show(CELL_SIZE_METERS / interval, false);
+    }
   }
   _update_autoplay_label();
 }

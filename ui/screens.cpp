@@ -181,7 +181,10 @@ void Main::_build_ui() {
   name_score_label->set_min_size({380, 0});
   name_field = name_entry_column->add<LineEdit>();
   name_field->id = "name_field";
-  name_field->set_min_size({320, 60});
+  // As wide as the prompt, and a little smaller than the buttons' text, so that the placeholder
+  // fits in every language.
+  name_field->set_min_size({400, 60});
+  name_field->font_size = 24;
   name_field->set_max_length(10);
   name_field->set_placeholder(tr_format(t("name_placeholder"), 10));
   name_field->paste_source = [this] { return platform.clipboard_text(); };

@@ -1,0 +1,59 @@
+// The reference of the start-up and memory figures: a bare SDL2 program of ours that opens the
+// window as the game does and presents one frame, then ends.
+//
+//   bench_bare_sdl            the window and one frame
+//   bench_bare_sdl --font-audio  also opens the game's font (and draws a line with it) and the
+//                             sound device, as the game does before its first frame
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "bench/window_setup.hpp"
+
+namespace {
+// The files the game's text system tries first: Noto Sans CJK (its Simplified Chinese face), then
+// DejaVu Sans.
+constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr long NOTO_CJK_CHINESE_INDEX = 2;
+constexpr const char* DEJAVU_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool font_audio = argc > 1 && std::strcmp(argv[1], "--font-audio") == 0;
+  BenchWindow w;
+  if (!w.open("bench_bare_sdl")) return 1;
+  SDL_Texture* text = nullptr;
+  if (font_audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      std::fprintf(stderr, "bench_bare_sdl: no sound device: %s\n", SDL_GetError());
+      return 1;
+    }
+    if (TTF_Init() != 0) return 1;
+    TTF_Font* font = TTF_OpenFontIndex(NOTO_CJK_FILE, 48, NOTO_CJK_CHINESE_INDEX);
+    if (!font) font = TTF_OpenFont(DEJAVU_FILE, 48);
+    if (!font) {
+      std::fprintf(stderr, "bench_bare_sdl: no font\n");
+      return 1;
+    }
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Velvet Crawl", SDL_Color{255, 255, 255, 255})) {
+      text = SDL_CreateTextureFromSurface(w.renderer, s);
+      SDL_FreeSurface(s);
+    }
+  }
+  SDL_SetRenderDrawColor(w.renderer, 18, 18, 23, 255);
+  SDL_RenderClear(w.renderer);
+  if (text) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(text, nullptr, nullptr, &tw, &th);
+    const SDL_Rect dst{40, 40, tw, th};
+    SDL_RenderCopy(w.renderer, text, nullptr, &dst);
+  }
+  SDL_RenderPresent(w.renderer);
+  // The figure is the time to the first frame; what the system does at exit is not part of it.
+  std::fflush(nullptr);
+  _exit(0);
+}

@@ -1,0 +1,111 @@
+// A headless game for the benchmarks: the real string table and assets, a data folder of its own
+// that nothing is written to, and a silent sound device (as a window without sound has), so that
+// what is measured is the game and not the recording of sound calls the tests use.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/main.hpp"
+#include "platform/headless_platform.hpp"
+#include "platform/silent_audio.hpp"
+
+class BenchPlatform : public HeadlessPlatform {
+ public:
+  BenchPlatform(const std::string& data_dir, std::uint64_t seed)
+      : HeadlessPlatform(data_dir, VC_SOURCE_DIR, seed, 1700000000) {
+    fail_writes = true;
+  }
+  AudioBackend& audio() override { return silent_; }
+
+ private:
+  SilentAudio silent_;
+};
+
+inline std::string bench_data_dir() {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("vc-bench-" + std::to_string(static_cast<long>(::getpid())));
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir.string();
+}
+
+struct BenchGame {
+  explicit BenchGame(bool widgets, std::uint64_t seed = 1)
+      : platform(bench_data_dir(), seed), game(platform) {
+    game.build_widgets = widgets;
+    game.start_up();
+  }
+  void every_option_on() {
+    game.power_fruits_enabled = true;
+    game.wide_fruit_enabled = true;
+    game.rotten_fruits_enabled = true;
+    game.mouse_hunt_enabled = true;
+    game.levels_enabled = true;
+  }
+  // Fires timers in deadline order until the movement timer has fired once; returns false when the
+  // game ended or nothing is left to happen. `on_tick` brackets the movement tick itself.
+  template <class Before, class After>
+  bool step_to_tick(Before&& before_tick, After&& after_tick) {
+    for (;;) {
+      if (game.game_over) return false;
+      const double next = game.timers.next_deadline();
+      if (!(next < 1e300)) return false;
+      if (next > platform.virtual_now) platform.virtual_now = next;
+      const bool is_tick = game.move_timer.running() && game.move_timer.deadline() <= next;
+      if (is_tick) before_tick();
+      game.timers.fire_next_due();
+      if (is_tick) {
+        after_tick();
+        return true;
+      }
+    }
+  }
+  bool step_to_tick() {
+    return step_to_tick([] {}, [] {});
+  }
+
+  BenchPlatform platform;
+  Main game;
+};
+
+// A crowded board: a snake of 173 cells filling the top eight rows, then along the ninth row and
+// down from its middle, twenty obstacles, a mouse in the far corner, a power fruit and eight fruits, two of them
+// rotten. The pilot has every kind of target to weigh and most of the board to search.
+inline void set_up_crowded_board(Main& g) {
+  g.power_fruits_enabled = g.wide_fruit_enabled = g.rotten_fruits_enabled = true;
+  g.mouse_hunt_enabled = g.levels_enabled = true;
+  g.auto_play = true;
+  g.snake.clear();
+  // Tail first: the rows 0 to 7 in alternating directions, row 8 to its middle, then down.
+  std::vector<Cell> tail_first;
+  for (int y = 0; y < 8; ++y) {
+    for (int i = 0; i < GRID_W; ++i) tail_first.push_back({y % 2 == 0 ? i : GRID_W - 1 - i, y});
+  }
+  for (int x = 0; x <= 10; ++x) tail_first.push_back({x, 8});
+  for (int y = 9; y <= 10; ++y) tail_first.push_back({10, y});
+  g.snake.assign(tail_first.rbegin(), tail_first.rend());
+  g.direction = DIR_DOWN;
+  g.direction_queue.clear();
+  g.obstacles.clear();
+  const Cell obstacles[] = {{3, 13}, {4, 13}, {5, 13}, {9, 14}, {10, 14}, {14, 12}, {14, 13},
+                            {14, 14}, {6, 18}, {7, 18}, {12, 19}, {13, 19}, {3, 22}, {3, 23},
+                            {9, 23}, {16, 22}, {16, 23}, {7, 26}, {12, 27}, {17, 26}};
+  g.obstacles.assign(std::begin(obstacles), std::end(obstacles));
+  const double now = g.now();
+  g.food_list.clear();
+  const Cell fresh[] = {{18, 10}, {2, 27}, {11, 21}, {5, 16}, {15, 28}, {8, 12}};
+  for (Cell c : fresh) g.food_list.push_back({c, now});
+  const Cell rotten[] = {{1, 12}, {10, 25}};
+  for (Cell c : rotten) g.food_list.push_back({c, now - 40.0});
+  g.power_fruit = PowerFruit{{17, 12}, "yellow"};
+  g.mouse = MouseState{{GRID_W - 1, GRID_H - 1}};
+  g.mouse_burrow = {0, 0};
+  g.door_open = false;
+  g.wide_level = 0;
+  g.phase_mode_active = false;
+}

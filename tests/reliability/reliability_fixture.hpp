@@ -1,0 +1,139 @@
+// Headless games for the reliability tests: started on a data folder the test chooses (which may
+// be missing, read-only or not a folder at all), files put there beforehand and read back
+// afterwards with plain file calls, and the game's stored state in the form its files hold it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "game/main.hpp"
+#include "platform/headless_metrics.hpp"
+#include "platform/headless_platform.hpp"
+#include "tests/game/game_fixture.hpp"
+#include "ui/widgets/line_edit.hpp"
+#include "ui/widgets/ui_root.hpp"
+#include "ui/widgets/widget.hpp"
+
+namespace vc_reliability_test {
+
+using json = nlohmann::json;
+
+// 2024-03-10 12:00:00 UTC.
+constexpr std::int64_t NOON = 1'710'072'000;
+
+inline std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline bool write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+// The file parsed; a discarded value when it is missing or not JSON.
+inline json parsed_file(const std::string& path) {
+  const auto text = read_file(path);
+  return text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
+}
+
+// The thirteen values of options.json as the game holds them.
+inline json options_of(const Main& m) {
+  return {{"food_count", m.food_count},
+          {"max_speed_mps", m.max_speed_mps},
+          {"assisted_gameplay_enabled", m.assisted_gameplay_enabled},
+          {"power_fruits_enabled", m.power_fruits_enabled},
+          {"wide_fruit_enabled", m.wide_fruit_enabled},
+          {"rotten_fruits_enabled", m.rotten_fruits_enabled},
+          {"mouse_hunt_enabled", m.mouse_hunt_enabled},
+          {"levels_enabled", m.levels_enabled},
+          {"autoplay_auto_restart_enabled", m.autoplay_auto_restart_enabled},
+          {"last_player_name", m.last_player_name},
+          {"sound_enabled", m.sound_enabled},
+          {"music_volume", m.music_volume},
+          {"locale", m.i18n.locale}};
+}
+
+// highscores.json as the game would write it now.
+inline json scores_of(const Main& m) {
+  return {{"entries", m.all_scores},
+          {"best_autoplay_score", m.best_autoplay_score},
+          {"level_scores", m.level_scores}};
+}
+
+// tracks.json as the game would write it now.
+inline json library_of(const Main& m) {
+  json list = json::array();
+  for (const auto& t : m.imported_tracks) {
+    if (t) list.push_back(t->doc);
+  }
+  return {{"tracks", list}};
+}
+
+struct Game {
+  explicit Game(const std::string& data_dir, std::int64_t unix_now = NOON)
+      : platform(data_dir, VC_SOURCE_DIR, vc_test::DEFAULT_SEED, unix_now),
+        main(platform),
+        metrics(platform),
+        runner(main, platform) {
+    main.start_up();
+    layout();
+  }
+
+  void layout() { main.layout_ui(metrics); }
+
+  // A click at the centre of the visible, enabled widget with this id.
+  ::testing::AssertionResult press(const std::string& id) {
+    layout();
+    Widget* w = main.ui ? main.ui->find(id) : nullptr;
+    if (!w || !w->is_visible_in_tree()) return ::testing::AssertionFailure() << id << " not shown";
+    if (!w->enabled) return ::testing::AssertionFailure() << id << " disabled";
+    const double x = w->rect.x + w->rect.w / 2.0, y = w->rect.y + w->rect.h / 2.0;
+    main.handle_input(vc_test::pointer(InputType::MOUSE_PRESS, x, y));
+    main.handle_input(vc_test::pointer(InputType::MOUSE_RELEASE, x, y));
+    main.after_event();
+    layout();
+    return ::testing::AssertionSuccess();
+  }
+
+  // A classic game from the menu ended with `score`; at the record prompt `name` is typed into
+  // the emptied name field and saved. Fails when the game does not ask for a name.
+  ::testing::AssertionResult record(int score, const std::string& name) {
+    if (auto r = press("menu_play"); !r) return r;
+    main.score = score;
+    main._end_game("wall");
+    layout();
+    if (!main.name_entry_panel_visible) return ::testing::AssertionFailure() << "no record prompt";
+    main.name_field->set_text("");
+    main.ui->focus(main.name_field);
+    InputEvent typed;
+    typed.type = InputType::TEXT_INPUT;
+    typed.text = name;
+    main.handle_input(typed);
+    if (auto r = press("btn_save"); !r) return r;
+    return press("gameover_menu");
+  }
+
+  std::string file(const std::string& name) const { return join(platform.data_dir(), name); }
+  static std::string join(const std::string& dir, const std::string& name) {
+    return dir + "/" + name;
+  }
+
+  HeadlessPlatform platform;
+  Main main;
+  HeadlessMetrics metrics;
+  HeadlessRunner runner;
+};
+
+}  // namespace vc_reliability_test
