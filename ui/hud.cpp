@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +15,16 @@
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/ui_root.hpp"
 #include "ui/widgets/utf8.hpp"
+
+namespace {
+// The bits of a real, as a key that tells every speed apart (std::bit_cast is missing from the
+// web build's library).
+std::int64_t bits_of(double v) {
+  std::int64_t out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+}  // namespace
 
 namespace {
 // Whole seconds left, taken upward and never below 0 (9.2 s shows 10, 0.2 s shows 1).
@@ -259,7 +270,7 @@ void Main::_update_speed_label() {
     const bool desktop = layout_mode == LayoutMode::DESKTOP;
     auto show = [&](double mps, bool now) {
       _set_hud_text(
-          hud_speed_memo_, speed_label, {std::bit_cast<std::int64_t>(mps), desktop},
+          hud_speed_memo_, speed_label, {bits_of(mps), desktop},
           [&] { return tr_format(t(desktop ? "speed_label_full" : "speed_label"), mps); }, now);
     };
     show(displayed_speed_mps(), true);
