@@ -213,7 +213,7 @@ int main(int, char**) {
   // No sound device is no reason not to play: without one the game runs silent. The sounds are
   // decoded after the first frame, one per frame (see platform/web_audio.hpp).
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (std::unique_ptr<AudioBackend> device = SdlAudio::open(a.platform)) {
+    if (std::unique_ptr<AudioBackend> device = SdlAudio::open(a.platform, SdlAudio::Decoding::ON_LOAD)) {
       auto deferred = std::make_unique<DeferredAudio>(std::move(device), a.platform);
       a.sounds = deferred.get();
       a.platform.sound = std::move(deferred);

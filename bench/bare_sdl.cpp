@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     SDL_RenderCopy(w.renderer, text, nullptr, &dst);
   }
   SDL_RenderPresent(w.renderer);
+  print_presented_at();
   // The figure is the time to the first frame; what the system does at exit is not part of it.
   std::fflush(nullptr);
   _exit(0);

@@ -4,8 +4,9 @@
 //
 //   bench_first_frame [--phases]
 //
-// --phases prints, as one JSON object, how long each step took, and how long decoding the three
-// music tracks takes on its own (decoded once more after the first frame, for the breakdown).
+// --phases prints, as one JSON object, how long each step took, when the sound device had decoded
+// every sound (it decodes them on a thread of its own, alongside the first frame), and how long
+// decoding the three music tracks takes on its own (once more after that, for the breakdown).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -38,7 +39,13 @@ int main(int argc, char** argv) {
   if (!w.open("bench_first_frame")) return 1;
   const double t_window = ms_since(t0);
   SdlPlatform platform;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
+  SdlAudio* device = nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (std::unique_ptr<SdlAudio> opened = SdlAudio::open(platform)) {
+      device = opened.get();
+      platform.sound = std::move(opened);
+    }
+  }
   const double t_audio = ms_since(t0);
   Main game(platform);
   const double t_main = ms_since(t0);
@@ -59,22 +66,28 @@ int main(int argc, char** argv) {
   game.draw_ui(canvas);
   SDL_RenderPresent(w.renderer);
   const double t_frame = ms_since(t0);
+  print_presented_at();
   if (game.app_state != AppState::MENU) {
     std::fprintf(stderr, "bench_first_frame: the first frame is not the menu\n");
     _exit(1);
   }
   if (phases) {
+    if (device) device->wait_decoded();
+    const double t_sounds = ms_since(t0);
     const auto d0 = Clock::now();
     for (const char* track : {MENU_THEME_PATH, GAME_THEME_PATH, MOUSE_THEME_PATH}) {
       if (Mix_Chunk* c = Mix_LoadWAV(platform.asset_path(track).c_str())) Mix_FreeChunk(c);
     }
     std::printf(
         "{\"window\": %.2f, \"audio_device\": %.2f, \"main\": %.2f, \"start_up\": %.2f, "
-        "\"layout\": %.2f, \"paint\": %.2f, \"music_decode\": %.2f}\n",
+        "\"layout\": %.2f, \"paint\": %.2f, \"sounds_decoded_at\": %.2f, "
+        "\"music_decode\": %.2f}\n",
         t_window, t_audio - t_window, t_main - t_audio, t_start_up - t_main, t_layout - t_start_up,
-        t_frame - t_layout, ms_since(d0));
+        t_frame - t_layout, t_sounds, ms_since(d0));
   }
-  // The figure is the time to the first frame; what the system does at exit is not part of it.
+  // The memory figure includes every decoded sound; what the system does at exit is not part of
+  // either figure.
+  if (device) device->wait_decoded();
   std::fflush(nullptr);
   _exit(0);
 }

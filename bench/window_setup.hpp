@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 struct BenchWindow {
   SDL_Window* window = nullptr;
@@ -47,3 +48,14 @@ struct BenchWindow {
     SDL_Quit();
   }
 };
+
+// Prints, as the line "presented_at SECONDS", the system's monotonic clock (the one Python's
+// time.monotonic() reads) right after the first frame is presented: bench/run takes the start-up
+// from its own reading of that clock before it started the process, so that whatever the program
+// does after its first frame is no part of the figure.
+inline void print_presented_at() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  std::printf("presented_at %.6f\n", static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
+  std::fflush(stdout);
+}
