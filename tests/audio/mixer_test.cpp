@@ -7,7 +7,7 @@
 namespace vc_audio_test {
 namespace {
 
-constexpr double EPS = 1e-9;
+constexpr double MIXER_EPS = 1e-9;
 
 // What the device must be told for a music level on a bus at 0 dB.
 double music_gain(double db) {
@@ -60,14 +60,14 @@ TEST(AudioCrossfadeTest, MovesBothLevelsInDecibelsAndStopsTheOtherAtItsEnd) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.elapsed);
     mx.at(Mixer::T0 + r.elapsed);
-    EXPECT_NEAR(mx.level(GameAudio::GAME), r.game_db, EPS);
-    EXPECT_NEAR(mx.level(GameAudio::MOUSE), r.mouse_db, EPS);
+    EXPECT_NEAR(mx.level(GameAudio::GAME), r.game_db, MIXER_EPS);
+    EXPECT_NEAR(mx.level(GameAudio::MOUSE), r.mouse_db, MIXER_EPS);
     EXPECT_EQ(mx.audio.music(GameAudio::GAME).playing, r.game_playing);
     EXPECT_EQ(mx.channel(GameAudio::GAME).playing, r.game_playing);
     EXPECT_TRUE(mx.channel(GameAudio::MOUSE).playing);
     // What the device is told follows the levels, silence included.
-    EXPECT_NEAR(mx.channel(GameAudio::MOUSE).gain, music_gain(r.mouse_db), EPS);
-    EXPECT_NEAR(mx.channel(GameAudio::GAME).gain, music_gain(r.game_db), EPS);
+    EXPECT_NEAR(mx.channel(GameAudio::MOUSE).gain, music_gain(r.mouse_db), MIXER_EPS);
+    EXPECT_NEAR(mx.channel(GameAudio::GAME).gain, music_gain(r.game_db), MIXER_EPS);
   }
   EXPECT_FALSE(mx.audio.crossfading());
   EXPECT_EQ(mx.channel(GameAudio::MOUSE).starts, 1);
@@ -91,8 +91,8 @@ TEST(AudioCrossfadeTest, ANewFadeStartsFromTheLevelsTheOldOneReached) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.elapsed);
     mx.at(Mixer::T0 + r.elapsed);
-    EXPECT_NEAR(mx.level(GameAudio::GAME), r.game_db, EPS);
-    EXPECT_NEAR(mx.level(GameAudio::MOUSE), r.mouse_db, EPS);
+    EXPECT_NEAR(mx.level(GameAudio::GAME), r.game_db, MIXER_EPS);
+    EXPECT_NEAR(mx.level(GameAudio::MOUSE), r.mouse_db, MIXER_EPS);
     EXPECT_TRUE(mx.channel(GameAudio::GAME).playing);
     EXPECT_EQ(mx.channel(GameAudio::MOUSE).playing, r.mouse_playing);
   }
@@ -107,8 +107,8 @@ TEST(AudioCrossfadeTest, CancellingKeepsTheLevelsReachedAndBothPlayers) {
   mx.audio.cancel_crossfade(Mixer::T0 + 0.6);
   mx.at(Mixer::T0 + 5.0);
   EXPECT_FALSE(mx.audio.crossfading());
-  EXPECT_NEAR(mx.level(GameAudio::GAME), -40.0, EPS);
-  EXPECT_NEAR(mx.level(GameAudio::MOUSE), -40.0, EPS);
+  EXPECT_NEAR(mx.level(GameAudio::GAME), -40.0, MIXER_EPS);
+  EXPECT_NEAR(mx.level(GameAudio::MOUSE), -40.0, MIXER_EPS);
   EXPECT_TRUE(mx.channel(GameAudio::GAME).playing);
   EXPECT_TRUE(mx.channel(GameAudio::MOUSE).playing);
 }
@@ -118,7 +118,7 @@ TEST(AudioCrossfadeTest, TowardsAMissingTrackTheOtherPlaysOnAtFullLevel) {
   mx.audio.crossfade(GameAudio::MOUSE, GameAudio::GAME, Mixer::T0);
   mx.at(Mixer::T0 + 2.0);
   EXPECT_FALSE(mx.audio.crossfading());
-  EXPECT_NEAR(mx.level(GameAudio::GAME), 0.0, EPS);
+  EXPECT_NEAR(mx.level(GameAudio::GAME), 0.0, MIXER_EPS);
   EXPECT_TRUE(mx.channel(GameAudio::GAME).playing);
   EXPECT_FALSE(mx.channel(GameAudio::MOUSE).playing);
 }
@@ -144,9 +144,9 @@ TEST(AudioBusGainTest, MutedOrSilentBusesSilenceTheirPlayersOnly) {
     mx.audio.set_bus_muted(MUSIC_BUS, r.music_muted);
     mx.audio.set_bus_volume_db(MUSIC_BUS, r.music_db);
     mx.audio.set_bus_muted(MASTER_BUS, r.master_muted);
-    EXPECT_NEAR(mx.channel(GameAudio::GAME).gain, r.want_music_gain, EPS);
+    EXPECT_NEAR(mx.channel(GameAudio::GAME).gain, r.want_music_gain, MIXER_EPS);
     EXPECT_NEAR(mx.platform.recording_audio().channel(GameAudio::FIRST_SFX_CHANNEL).gain,
-                r.want_sfx_gain, EPS);
+                r.want_sfx_gain, MIXER_EPS);
   }
 }
 

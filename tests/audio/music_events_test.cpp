@@ -9,7 +9,7 @@ namespace {
 
 // The fade moves with the frames, so a level read between two frames may lag by one frame's step.
 constexpr double FRAME_DB = 80.0 / MUSIC_CROSSFADE_DURATION * HeadlessRunner::FRAME + 1e-9;
-constexpr double EPS = 1e-9;
+constexpr double EVENTS_EPS = 1e-9;
 
 void expect_only_playing(AudioGame& g, int player) {
   for (int p = 0; p < GameAudio::MUSIC_PLAYERS; ++p) {
@@ -25,7 +25,7 @@ TEST(AudioEventsTest, StartUpEndsWithTheMenuMusic) {
   expect_only_playing(g, GameAudio::MENU);
   EXPECT_DOUBLE_EQ(g.player(GameAudio::MENU).level_db, 0.0);
   EXPECT_TRUE(g.device().channel(GameAudio::MENU).loop);
-  EXPECT_NEAR(g.main.audio->bus(MUSIC_BUS)->volume_db, 20.0 * std::log10(0.8), EPS);
+  EXPECT_NEAR(g.main.audio->bus(MUSIC_BUS)->volume_db, 20.0 * std::log10(0.8), EVENTS_EPS);
 }
 
 TEST(AudioEventsTest, ANewGamePlaysTheGameMusicFromItsBeginning) {
@@ -90,7 +90,7 @@ TEST(AudioEventsTest, TheGameMusicComesBackWhenTheMouseIsCaughtOrEscapes) {
       EXPECT_DOUBLE_EQ(g.device().channel(GameAudio::GAME).started_at, g.runner.now());
     } else {
       // From the level the first fade had reached, the track going on where it was.
-      EXPECT_NEAR(g.player(GameAudio::GAME).level_db, SILENT_DB * r.after / 1.2, EPS);
+      EXPECT_NEAR(g.player(GameAudio::GAME).level_db, SILENT_DB * r.after / 1.2, EVENTS_EPS);
       EXPECT_DOUBLE_EQ(g.device().channel(GameAudio::GAME).started_at, game_started);
       EXPECT_DOUBLE_EQ(g.device().position(GameAudio::GAME), g.runner.now() - game_started);
     }

@@ -7,7 +7,7 @@
 namespace vc_audio_test {
 namespace {
 
-constexpr double EPS = 1e-6;
+constexpr double OPTIONS_EPS = 1e-6;
 
 TEST(AudioBusTest, SoundAndVolumeOptionsSetTheBuses) {
   struct Row {
@@ -39,7 +39,7 @@ TEST(AudioBusTest, SoundAndVolumeOptionsSetTheBuses) {
     EXPECT_NEAR(music->volume_db, r.music_db, 1e-4);
     EXPECT_EQ(sfx->muted, !r.sound);
     EXPECT_DOUBLE_EQ(sfx->volume_db, 0.0);
-    EXPECT_NEAR(g.gain(GameAudio::MENU), r.menu_gain, EPS);
+    EXPECT_NEAR(g.gain(GameAudio::MENU), r.menu_gain, OPTIONS_EPS);
     // Muting leaves the music running, to be heard again where it has got to.
     EXPECT_TRUE(g.device().channel(g.player(GameAudio::MENU).channel).playing);
   }
@@ -67,7 +67,7 @@ TEST(AudioEffectPoolTest, EffectsTakeTheFourPlayersInTurn) {
     EXPECT_EQ(g.main.audio->sfx_next_player(), r.next_after);
   }
   EXPECT_EQ(g.device().asset_of(g.device().channel(3).sound), SFX_DIE_WALL);
-  EXPECT_NEAR(g.device().channel(3).gain, SFX_HEADROOM, EPS);
+  EXPECT_NEAR(g.device().channel(3).gain, SFX_HEADROOM, OPTIONS_EPS);
 }
 
 TEST(AudioEffectPoolTest, SoundOffOrAMissingEffectTakesNoPlayer) {

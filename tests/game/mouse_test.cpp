@@ -11,39 +11,16 @@
 
 #include "game/random.hpp"
 #include "tests/game/game_fixture.hpp"
+#include "tests/game/steered_random.hpp"
 
 namespace {
 
 using vc_test::classic_snake;
 using vc_test::GameTest;
 
-// ---- Steering the random source ----------------------------------------------------------------
-// The generator's first output depends on its second state word only, and both the output step
-// and the seeding can be undone: this gives the seed whose first uniform01() is the k-th of its
-// 2^53 values, k / (2^53 - 1).
-
-std::uint64_t inverse_of_odd(std::uint64_t a) {
-  std::uint64_t x = a;
-  for (int i = 0; i < 6; ++i) x *= 2 - a * x;
-  return x;
-}
-
-std::uint64_t undo_xorshift(std::uint64_t y, int s) {
-  std::uint64_t x = y;
-  for (int i = 0; i <= 64 / s; ++i) x = y ^ (x >> s);
-  return x;
-}
-
-std::uint64_t seed_with_first_draw(std::uint64_t k) {
-  std::uint64_t a = (k << 11) * inverse_of_odd(9);
-  a = (a >> 7) | (a << 57);
-  std::uint64_t z = undo_xorshift(a * inverse_of_odd(5), 31) * inverse_of_odd(0x94D049BB133111EBull);
-  z = undo_xorshift(z, 27) * inverse_of_odd(0xBF58476D1CE4E5B9ull);
-  return undo_xorshift(z, 30) - 2 * 0x9E3779B97F4A7C15ull;
-}
-
-constexpr std::uint64_t HALF_DRAW = (std::uint64_t{1} << 52) - 1;  // draws exactly 0.5
-constexpr std::uint64_t LAST_DRAW = (std::uint64_t{1} << 53) - 1;  // draws 1.0
+using vc_test::HALF_DRAW;
+using vc_test::LAST_DRAW;
+using vc_test::seed_with_first_draw;
 
 class MouseTest : public GameTest {
  protected:
@@ -112,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseArmTest,
                                            ArmCase{false, true, true, 0.05, 0.05},
                                            ArmCase{true, true, true, 0.05, 0.05}));
 
-struct SpawnCheckCase {
+struct MouseSpawnCase {
   const char* name;
   bool over;
   bool option;
@@ -124,10 +101,10 @@ struct SpawnCheckCase {
 };
 
 class MouseSpawnCheckTest : public MouseTest,
-                            public ::testing::WithParamInterface<SpawnCheckCase> {};
+                            public ::testing::WithParamInterface<MouseSpawnCase> {};
 
 TEST_P(MouseSpawnCheckTest, OneCheck) {
-  const SpawnCheckCase& c = GetParam();
+  const MouseSpawnCase& c = GetParam();
   hunt();
   m.mouse_hunt_enabled = c.option;
   m.debug_test_mode = c.test_mode;
@@ -157,15 +134,15 @@ TEST_P(MouseSpawnCheckTest, OneCheck) {
 INSTANTIATE_TEST_SUITE_P(
     Mouse, MouseSpawnCheckTest,
     ::testing::Values(
-        SpawnCheckCase{"GameOver", true, true, false, false, 0, false, false},
-        SpawnCheckCase{"OptionOffOutsideTestMode", false, false, false, false, 0, false, false},
-        SpawnCheckCase{"AMouseAlreadyRuns", false, true, false, true, 0, false, false},
-        SpawnCheckCase{"DrawAtTheChance", false, true, false, false, HALF_DRAW, true, false},
-        SpawnCheckCase{"DrawJustAboveTheChance", false, true, false, false, HALF_DRAW + 1, false,
+        MouseSpawnCase{"GameOver", true, true, false, false, 0, false, false},
+        MouseSpawnCase{"OptionOffOutsideTestMode", false, false, false, false, 0, false, false},
+        MouseSpawnCase{"AMouseAlreadyRuns", false, true, false, true, 0, false, false},
+        MouseSpawnCase{"DrawAtTheChance", false, true, false, false, HALF_DRAW, true, false},
+        MouseSpawnCase{"DrawJustAboveTheChance", false, true, false, false, HALF_DRAW + 1, false,
                        true},
-        SpawnCheckCase{"TestModeIgnoresTheChance", false, false, true, false, LAST_DRAW, true,
+        MouseSpawnCase{"TestModeIgnoresTheChance", false, false, true, false, LAST_DRAW, true,
                        false}),
-    [](const ::testing::TestParamInfo<SpawnCheckCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MouseSpawnCase>& info) { return info.param.name; });
 
 // ---- Start corner ----------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "game/random.hpp"
 #include "i18n/format.hpp"
 #include "tests/game/game_fixture.hpp"
+#include "tests/game/steered_random.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace {
@@ -20,34 +21,11 @@ namespace {
 using vc_test::classic_snake;
 using vc_test::GameTest;
 
-// ---- Steering the random source ----------------------------------------------------------------
-// The generator's first output depends on its second state word only, and both the output step
-// and the seeding can be undone, so a test can ask for a seed whose first output it chooses.
+using vc_test::first_draw;
+using vc_test::LAST_DRAW;
+using vc_test::seed_with_first_draw;
+using vc_test::seed_with_first_output;
 
-std::uint64_t inverse_of_odd(std::uint64_t a) {
-  std::uint64_t x = a;
-  for (int i = 0; i < 6; ++i) x *= 2 - a * x;
-  return x;
-}
-
-std::uint64_t undo_xorshift(std::uint64_t y, int s) {
-  std::uint64_t x = y;
-  for (int i = 0; i <= 64 / s; ++i) x = y ^ (x >> s);
-  return x;
-}
-
-std::uint64_t seed_with_first_output(std::uint64_t v) {
-  std::uint64_t a = v * inverse_of_odd(9);
-  a = (a >> 7) | (a << 57);
-  std::uint64_t z = undo_xorshift(a * inverse_of_odd(5), 31) * inverse_of_odd(0x94D049BB133111EBull);
-  z = undo_xorshift(z, 27) * inverse_of_odd(0xBF58476D1CE4E5B9ull);
-  return undo_xorshift(z, 30) - 2 * 0x9E3779B97F4A7C15ull;
-}
-
-// uniform01() takes the top 53 bits of an output: its k-th value comes from the output k << 11.
-std::uint64_t seed_with_first_draw(std::uint64_t k) { return seed_with_first_output(k << 11); }
-double first_draw(std::uint64_t k) { return Random(seed_with_first_draw(k)).uniform01(); }
-constexpr std::uint64_t LAST_DRAW = (std::uint64_t{1} << 53) - 1;
 
 // The largest k whose draw is at most x.
 std::uint64_t last_draw_at_most(double x) {
@@ -76,7 +54,7 @@ class PowerFruitTest : public GameTest {
 
 // ---- Spawn check -------------------------------------------------------------------------------
 
-struct SpawnCheckCase {
+struct PowerFruitSpawnCase {
   const char* name;
   bool over;
   bool option;
@@ -88,10 +66,10 @@ struct SpawnCheckCase {
 };
 
 class PowerFruitSpawnCheckTest : public PowerFruitTest,
-                                 public ::testing::WithParamInterface<SpawnCheckCase> {};
+                                 public ::testing::WithParamInterface<PowerFruitSpawnCase> {};
 
 TEST_P(PowerFruitSpawnCheckTest, OneCheck) {
-  const SpawnCheckCase& c = GetParam();
+  const PowerFruitSpawnCase& c = GetParam();
   still_board();
   m.power_fruits_enabled = c.option;
   m.debug_test_mode = c.test_mode;
@@ -122,14 +100,14 @@ TEST_P(PowerFruitSpawnCheckTest, OneCheck) {
 INSTANTIATE_TEST_SUITE_P(
     PowerFruit, PowerFruitSpawnCheckTest,
     ::testing::Values(
-        SpawnCheckCase{"GameOver", true, true, false, false, 0.0, false, false},
-        SpawnCheckCase{"OptionOffOutsideTestMode", false, false, false, false, 0.0, false, false},
-        SpawnCheckCase{"AFruitAlreadyLies", false, true, false, true, 0.0, false, false},
-        SpawnCheckCase{"DrawAtTheChance", false, true, false, false, 0.35, false, true},
-        SpawnCheckCase{"DrawJustAboveTheChance", false, true, false, false, 0.35, true, false},
-        SpawnCheckCase{"DrawOfOneInTestMode", false, false, true, false, 1.0, false, true},
-        SpawnCheckCase{"DrawOfOneWithTheOption", false, true, false, false, 1.0, false, false}),
-    [](const ::testing::TestParamInfo<SpawnCheckCase>& info) { return info.param.name; });
+        PowerFruitSpawnCase{"GameOver", true, true, false, false, 0.0, false, false},
+        PowerFruitSpawnCase{"OptionOffOutsideTestMode", false, false, false, false, 0.0, false, false},
+        PowerFruitSpawnCase{"AFruitAlreadyLies", false, true, false, true, 0.0, false, false},
+        PowerFruitSpawnCase{"DrawAtTheChance", false, true, false, false, 0.35, false, true},
+        PowerFruitSpawnCase{"DrawJustAboveTheChance", false, true, false, false, 0.35, true, false},
+        PowerFruitSpawnCase{"DrawOfOneInTestMode", false, false, true, false, 1.0, false, true},
+        PowerFruitSpawnCase{"DrawOfOneWithTheOption", false, true, false, false, 1.0, false, false}),
+    [](const ::testing::TestParamInfo<PowerFruitSpawnCase>& info) { return info.param.name; });
 
 TEST_F(PowerFruitTest, TestModeChecksEverySecondAndAlwaysPlaces) {
   m._on_test_button_pressed();
