@@ -70,6 +70,12 @@ void with_stderr_quiet(F&& open) {
 
 }  // namespace
 
+// In a sanitizer build: the system's display, sound and message-bus libraries keep memory to the
+// end of the process (some of them already unloaded by then), which LeakSanitizer would report as
+// leaks of the game. The game's own code is checked for leaks by the headless tests and vc-driver,
+// which open none of those libraries. Other builds never call this.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 int main(int, char**) {
   // Without a display SDL would fall back to drawing off screen, a window nobody sees: say so
   // instead, before the video drivers are tried (some print complaints of their own).

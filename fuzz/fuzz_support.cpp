@@ -20,7 +20,8 @@ namespace {
 // saves thousands of times a second.
 std::filesystem::path temp_root() {
   std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
   return std::filesystem::temp_directory_path(ec);
 }
 
@@ -93,7 +94,9 @@ Game::Game()
   layout();
 }
 
-void Game::layout() { main.layout_ui(metrics); }
+void Game::layout() {
+  main.layout_ui(metrics);
+}
 
 bool Game::press(const std::string& id) {
   layout();

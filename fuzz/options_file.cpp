@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input's first byte picks which rows are pressed, so that both ends of every range and
   // both states of every switch are reached.
   const unsigned pick = size > 0 ? data[0] : 0;
-  const char* rows[] = {"options_food_count:plus", "options_food_count:minus",
-                        "options_max_speed:plus",  "options_max_speed:minus",
-                        "options_music_volume:plus", "options_music_volume:minus",
-                        "options_levels",          "options_mouse_hunt"};
+  const char* rows[] = {
+      "options_food_count:plus", "options_food_count:minus",  "options_max_speed:plus",
+      "options_max_speed:minus", "options_music_volume:plus", "options_music_volume:minus",
+      "options_levels",          "options_mouse_hunt"};
   for (int i = 0; i < 8; ++i) {
     if (pick & (1u << i)) g.press(rows[i]);
   }

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
       std::vector<fs::path> files;
       for (const auto& entry : fs::directory_iterator(arg, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec)) files.push_back(entry.path());
+        if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec))
+          files.push_back(entry.path());
       }
       std::sort(files.begin(), files.end());
       inputs.insert(inputs.end(), files.begin(), files.end());

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build/fuzz and runs each for a bounded time, so that
+# Builds the fuzz targets with clang (in build/fuzz, or in the folder VC_FUZZ_BUILD names, which
+# must be configured with -DVC_FUZZ=ON) and runs each for a bounded time, so that
 # every ./test explores a little further. Each target starts from the committed seed corpus
 # (fuzz/corpus/<target>) and from what earlier runs on this machine found (build/fuzz/corpus).
 # A crash, a timeout (an input taking over 10 s) or running out of the memory limit fails the run,
@@ -16,13 +17,15 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(track_code track_document scores_file options_file tracks_file)
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVC_FUZZ=ON -DVC_BUILD_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target "${targets[@]/#/vc_fuzz_}"
+build=${VC_FUZZ_BUILD:-build/fuzz}
+if [ -z "${VC_FUZZ_BUILD:-}" ]; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVC_FUZZ=ON -DVC_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target "${targets[@]/#/vc_fuzz_}"
 
-# Half the cores, one fuzzer each: the other half keeps the machine usable.
-jobs=$(( $(nproc) / 2 ))
-[ "$jobs" -ge 1 ] || jobs=1
+# One fuzzer per core (the tests have finished when ./test gets here).
+jobs=$(nproc)
 
 run_one() {
   local t=$1
@@ -30,7 +33,7 @@ run_one() {
   rm -rf "$art"
   mkdir -p "$work" "$art" "$(dirname "$log")"
   local rc=0
-  "build/fuzz/fuzz/vc_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/vc_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=2048 -dict=fuzz/json.dict -artifact_prefix="$art/" -print_final_stats=1 \
     "$work" "fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   local found=("$art"/*)

@@ -1,11 +1,12 @@
 // The track code decoder on arbitrary bytes, as pasted into the import screen: it answers with a
 // validated document or with one message, never crashes, and holds memory bounded by the code's
 // length and the size the envelope declares (libFuzzer's -rss_limit_mb watches that).
+#include "tracks/track_code.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
-#include "tracks/track_code.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vc_fuzz;

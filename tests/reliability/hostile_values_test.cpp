@@ -5,6 +5,8 @@
 // sanitizer build makes any undefined conversion of a number that does not fit fail here.)
 // The ordinary wrong kinds are tested beside each store (tests/settings, tests/records,
 // tests/tracks); these tables add the rest.
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -15,9 +17,15 @@ namespace vc_reliability_test {
 namespace {
 
 // Numbers that do not fit an int, or are not whole, or are zero with a sign.
-const std::vector<std::string> ODD_NUMBERS = {
-    "1e308", "-1e308", "9223372036854775808", "-9223372036854775809", "18446744073709551616",
-    "2147483648", "-2147483649", "-0.0", "1e-300"};
+const std::vector<std::string> ODD_NUMBERS = {"1e308",
+                                              "-1e308",
+                                              "9223372036854775808",
+                                              "-9223372036854775809",
+                                              "18446744073709551616",
+                                              "2147483648",
+                                              "-2147483649",
+                                              "-0.0",
+                                              "1e-300"};
 // Each odd number read as a whole number: truncated toward zero, clamped to the range of int.
 const std::vector<int> ODD_AS_INT = {INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX,
                                      INT_MAX, INT_MIN, 0,       0};
@@ -65,10 +73,10 @@ const json OPTIONS_DEFAULT = {{"food_count", 3},
                               {"sound_enabled", true},
                               {"music_volume", 0.8},
                               {"locale", "en"}};
-const char* SWITCHES[] = {"assisted_gameplay_enabled", "power_fruits_enabled",
-                          "wide_fruit_enabled",        "rotten_fruits_enabled",
-                          "mouse_hunt_enabled",        "levels_enabled",
-                          "autoplay_auto_restart_enabled", "sound_enabled"};
+const char* SWITCHES[] = {
+    "assisted_gameplay_enabled",     "power_fruits_enabled", "wide_fruit_enabled",
+    "rotten_fruits_enabled",         "mouse_hunt_enabled",   "levels_enabled",
+    "autoplay_auto_restart_enabled", "sound_enabled"};
 
 struct OptionCase {
   std::string key;
@@ -82,8 +90,15 @@ std::vector<OptionCase> option_cases() {
   auto add = [&](const std::string& key, const std::string& raw, json loaded) {
     out.push_back({key, raw, std::move(loaded)});
   };
-  const char* texts[] = {"1e+308", "-1e+308", "9223372036854775808", "-9.223372036854776e+18",
-                         "1.8446744073709552e+19", "2147483648", "-2147483649", "-0.0", "1e-300"};
+  const char* texts[] = {"1e+308",
+                         "-1e+308",
+                         "9223372036854775808",
+                         "-9.223372036854776e+18",
+                         "1.8446744073709552e+19",
+                         "2147483648",
+                         "-2147483649",
+                         "-0.0",
+                         "1e-300"};
   for (std::size_t i = 0; i < ODD_NUMBERS.size(); ++i) {
     const std::string& raw = ODD_NUMBERS[i];
     const double d = number(raw);
@@ -142,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Options, HostileOptionValue, ::testing::ValuesIn(option
 
 // ---- highscores.json: the three keys --------------------------------------------------------
 
-const json ENTRY = {{"name", "Ana"}, {"score", 40}, {"time", NOON - 3600}, {"auto", false}};
+const json HOSTILE_ENTRY = {{"name", "Ana"}, {"score", 40}, {"time", NOON - 3600}, {"auto", false}};
 const json LEVEL = {{"name", "Lu"}, {"level", 3}, {"score", 30}, {"time", NOON - 3600}};
 const json SCORES_STORED = {
-    {"entries", json::array({ENTRY})}, {"best_autoplay_score", 7}, {"level_scores", {LEVEL}}};
+    {"entries", json::array({HOSTILE_ENTRY})}, {"best_autoplay_score", 7}, {"level_scores", {LEVEL}}};
 
 struct ScoreKeyCase {
   std::string key;
@@ -216,7 +231,9 @@ const Names ANA_FIRST = {"Ana", "Bob"}, ANA_LAST = {"Bob", "Ana"}, BOB = {"Bob"}
 std::vector<EntryCase> entry_cases() {
   std::vector<EntryCase> out;
   auto add = [&](const std::string& member, const std::string& raw, Names all, Names week,
-                 Names day) { out.push_back({member, raw, all, week, day}); };
+                 Names day) {
+    out.push_back({member, raw, all, week, day});
+  };
   // Scores of any size are read clamped; a score of another kind leaves the entry off the boards.
   for (const char* raw : {"1e308", "9223372036854775808", "18446744073709551616", "2147483648"}) {
     add("score", raw, ANA_FIRST, ANA_FIRST, ANA_FIRST);
@@ -257,10 +274,11 @@ class HostileScoreEntry : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(HostileScoreEntry, StandsWhereItsRulesPutItAndStaysStored) {
   const EntryCase& c = GetParam();
   vc_test::TempDir dir;
-  json ana = ENTRY;
+  json ana = HOSTILE_ENTRY;
   ana[c.member] = json::parse(c.raw);
   const json bob = {{"name", "Bob"}, {"score", 20}, {"time", NOON}, {"auto", false}};
-  const json stored = {{"entries", {ana, bob}}, {"best_autoplay_score", 0}, {"level_scores", json::array()}};
+  const json stored = {
+      {"entries", {ana, bob}}, {"best_autoplay_score", 0}, {"level_scores", json::array()}};
   ASSERT_TRUE(write_file(dir.path() + "/highscores.json", stored.dump()));
 
   Game g(dir.path());
@@ -284,13 +302,14 @@ TEST(HostileLevelEntry, LevelsOfAnySizeOrderTheBoardAndOtherKindsLeaveIt) {
   vc_test::TempDir dir;
   json levels = json::array();
   const std::vector<std::pair<std::string, std::string>> stored = {
-      {"Max", "1e308"}, {"Min", "-1e308"}, {"Big", "9223372036854775808"}, {"Zero", "-0.0"},
-      {"Tiny", "1e-300"}, {"Text", "\"9\""}, {"Null", "null"},  {"Bool", "true"},
-      {"Mid", "4"}};
+      {"Max", "1e308"}, {"Min", "-1e308"},  {"Big", "9223372036854775808"},
+      {"Zero", "-0.0"}, {"Tiny", "1e-300"}, {"Text", "\"9\""},
+      {"Null", "null"}, {"Bool", "true"},   {"Mid", "4"}};
   for (const auto& [name, raw] : stored) {
     levels.push_back({{"name", name}, {"level", json::parse(raw)}, {"score", 1}, {"time", NOON}});
   }
-  const json file = {{"entries", json::array()}, {"best_autoplay_score", 0}, {"level_scores", levels}};
+  const json file = {
+      {"entries", json::array()}, {"best_autoplay_score", 0}, {"level_scores", levels}};
   ASSERT_TRUE(write_file(dir.path() + "/highscores.json", file.dump()));
   Game g(dir.path());
   EXPECT_EQ(names_of(g.main._get_level_top(10)),
@@ -305,21 +324,26 @@ TEST(HostileLevelEntry, LevelsOfAnySizeOrderTheBoardAndOtherKindsLeaveIt) {
 
 // A stored one-phase track whose door, target and start come from the phase.
 json stored_track(const std::string& member, const json& value) {
-  json phase = {{"grid_width", GRID_W}, {"grid_height", GRID_H}, {"snake_start", {4, 6}},
-                {"snake_start_dir", "right"}, {"door_enabled", true}, {"door_side", "left"},
-                {"door_row", 10}, {"target_score", 5}, {"name", "P"}};
+  json phase = {{"grid_width", GRID_W},
+                {"grid_height", GRID_H},
+                {"snake_start", {4, 6}},
+                {"snake_start_dir", "right"},
+                {"door_enabled", true},
+                {"door_side", "left"},
+                {"door_row", 10},
+                {"target_score", 5},
+                {"name", "P"}};
   phase[member] = value;
-  return {{"id", "t1"},           {"name", "Stored"},        {"description", ""},
-          {"phases", {phase}},    {"loop_enabled", true},    {"imported_at", 1},
-          {"scores", json::array()}};
+  return {{"id", "t1"},           {"name", "Stored"}, {"description", ""},      {"phases", {phase}},
+          {"loop_enabled", true}, {"imported_at", 1}, {"scores", json::array()}};
 }
 
 struct PhaseCase {
   std::string member;
   std::string raw;
-  int door_row;         // the row of the door the phase opens (-1: a random door)
+  int door_row;          // the row of the door the phase opens (-1: a random door)
   int next_phase_score;  // the score that ends the phase
-  Cell head;            // where the snake starts
+  Cell head;             // where the snake starts
   friend void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.member << " = " << c.raw; }
 };
 
@@ -338,7 +362,8 @@ std::vector<PhaseCase> phase_cases() {
     out.push_back({"door_row", raw, GRID_H / 2, 5, START});
   }
   // The door switch: a number other than 0 is on; anything else but a boolean is off.
-  for (const char* raw : {"1e308", "1e-300", "-1"}) out.push_back({"door_enabled", raw, 10, 5, START});
+  for (const char* raw : {"1e308", "1e-300", "-1"})
+    out.push_back({"door_enabled", raw, 10, 5, START});
   for (const char* raw : {"-0.0", "null", "\"yes\"", "[]", "{}"}) {
     out.push_back({"door_enabled", raw, -1, 5, START});
   }

@@ -17,6 +17,7 @@
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
+#include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
 #include "ui/widgets/widget.hpp"

@@ -8,6 +8,7 @@
 #include "tools/vc_driver/fields.hpp"
 #include "tools/vc_driver/screenshot.hpp"
 #include "tools/vc_driver/widgets.hpp"
+#include "tracks/track_code.hpp"
 #include "ui/widgets/ui_root.hpp"
 #include "ui/widgets/widget.hpp"
 
@@ -91,6 +92,8 @@ Driver::Driver(Main& main, HeadlessPlatform& platform)
 json Driver::execute_line(const std::string& line) {
   std::string error;
   try {
+    // Comparing or copying a value recurses as deep as it nests: no command needs more.
+    if (!json_depth_within(line)) return {{"ok", false}, {"error", "nested too deep"}};
     const json cmd = json::parse(line, nullptr, false);
     if (cmd.is_discarded()) return {{"ok", false}, {"error", "not a JSON line"}};
     return execute(cmd);
