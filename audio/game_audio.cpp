@@ -151,7 +151,7 @@ void GameAudio::load_effect(const std::string& asset) {
   if (sound >= 0) sfx_streams_[asset] = sound;
 }
 
-bool GameAudio::play_effect(const std::string& asset) {
+bool GameAudio::play_effect(std::string_view asset) {
   const auto it = sfx_streams_.find(asset);
   if (it == sfx_streams_.end()) return false;
   const int index = sfx_next_player_;

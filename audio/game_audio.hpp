@@ -6,9 +6,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio_backend.hpp"
@@ -90,10 +92,10 @@ class GameAudio {
   // ---- Effects ----------------------------------------------------------------------------
   // Loads an effect into sfx_streams when its asset can be read.
   void load_effect(const std::string& asset);
-  const std::map<std::string, int>& sfx_streams() const { return sfx_streams_; }
+  const std::map<std::string, int, std::less<>>& sfx_streams() const { return sfx_streams_; }
   // Plays an effect on the next player of the pool, cutting off what that one still played.
   // False, and no player taken, for an effect that has no sound.
-  bool play_effect(const std::string& asset);
+  bool play_effect(std::string_view asset);
   int sfx_next_player() const { return sfx_next_player_; }
 
   // The linear gain a channel is given for a level on a bus, `headroom` at full level.
@@ -116,6 +118,6 @@ class GameAudio {
   std::array<MusicTrackPlayer, MUSIC_PLAYERS> music_;
   std::array<EffectPlayer, SFX_POOL_SIZE> sfx_players_;
   int sfx_next_player_ = 0;
-  std::map<std::string, int> sfx_streams_;
+  std::map<std::string, int, std::less<>> sfx_streams_;  // by asset, found without a copy
   std::optional<Fade> fade_;
 };

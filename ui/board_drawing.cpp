@@ -93,8 +93,10 @@ void Main::_draw_board(Canvas& canvas) const {
     if (phase_mode_active) color = _blink_palette_color(2 * i, now_ms);
     _draw_cell(canvas, c, color);
     if (wide_level > 0) {
-      for (Cell off : _wide_perp_offsets(_segment_dir(snake, i))) {
-        if (in_board(c + off)) _draw_cell(canvas, c + off, color);
+      Cell offsets[2];
+      const int n = _wide_perp_offsets_into(_segment_dir(snake, i), offsets);
+      for (int k = 0; k < n; ++k) {
+        if (in_board(c + offsets[k])) _draw_cell(canvas, c + offsets[k], color);
       }
     }
   }
