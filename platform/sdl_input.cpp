@@ -5,10 +5,18 @@
 
 WindowMapping window_mapping(SDL_Window* window, SDL_Renderer* renderer, double base_w,
                              double base_h) {
-  WindowMapping m;
-  SDL_GetWindowSize(window, &m.window_w, &m.window_h);
-  int out_w = m.window_w, out_h = m.window_h;
+  int window_w = 0, window_h = 0;
+  SDL_GetWindowSize(window, &window_w, &window_h);
+  int out_w = window_w, out_h = window_h;
   if (renderer) SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+  return mapping_for_sizes(window_w, window_h, out_w, out_h, base_w, base_h);
+}
+
+WindowMapping mapping_for_sizes(int window_w, int window_h, int out_w, int out_h, double base_w,
+                                double base_h) {
+  WindowMapping m;
+  m.window_w = window_w;
+  m.window_h = window_h;
   out_w = std::max(1, out_w);
   out_h = std::max(1, out_h);
   m.window_to_output = m.window_w > 0 ? static_cast<double>(out_w) / m.window_w : 1.0;

@@ -16,6 +16,10 @@ struct WindowMapping {
 
 WindowMapping window_mapping(SDL_Window* window, SDL_Renderer* renderer, double base_w,
                              double base_h);
+// The same from the sizes: the window's in its own coordinates, the renderer's output in pixels
+// (larger on a high-DPI display).
+WindowMapping mapping_for_sizes(int window_w, int window_h, int out_w, int out_h, double base_w,
+                                double base_h);
 
 // False for events the game does not take (key releases, repeats of other keys, ...).
 bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& out);
