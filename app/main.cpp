@@ -5,6 +5,7 @@
 // frame rate, and an idle game costs nothing: a frame is presented only when the board or the
 // window changed.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -117,6 +118,11 @@ int main(int, char**) {
   }
 
   SdlPlatform platform;
+  // The snake of the menu entry as the window's icon, for desktops that take it from the window.
+  if (SDL_Surface* icon = IMG_Load(platform.asset_path("assets/icons/icon_snake.png").c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
   // No sound device is no reason not to play: without one the game runs silent, unannounced.
   with_stderr_quiet([&] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);

@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 sox libsox-fmt-mp3
+  xvfb xauth xdotool x11-utils imagemagick python3 sox libsox-fmt-mp3
   # The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
   clang libclang-rt-14-dev
 )
