@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "platform/platform.hpp"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl_mp3_decode.hpp"
+#endif
 
 std::unique_ptr<SdlAudio> SdlAudio::open(const Platform& platform, Decoding decoding) {
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return nullptr;
@@ -60,7 +63,18 @@ int SdlAudio::load_sound(const std::string& asset) {
   return static_cast<int>(sounds_.size()) - 1;
 }
 
+Mix_Chunk* SdlAudio::decode_in_background(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+  // SDL_mixer decodes music with the audio callback locked out; our own decoder does not.
+  const std::size_t n = path.size();
+  if (n >= 4 && SDL_strcasecmp(path.c_str() + n - 4, ".mp3") == 0) return decode_mp3_chunk(path);
+#endif
+  return Mix_LoadWAV(path.c_str());
+}
+
 void SdlAudio::decode_loop() {
+  // Background work: on a machine with one free core the window's first frames go first.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return closing_ || next_to_decode_ < sounds_.size(); });
@@ -68,7 +82,7 @@ void SdlAudio::decode_loop() {
     const std::size_t index = next_to_decode_;
     const std::string path = sounds_[index].path;
     lock.unlock();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = decode_in_background(path);
     lock.lock();
     Sound& s = sounds_[index];
     s.chunk = chunk;

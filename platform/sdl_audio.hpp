@@ -67,6 +67,8 @@ class SdlAudio : public AudioBackend {
   // Both with mutex_ held.
   void start(int channel, Mix_Chunk* chunk, bool loop);
   void decode_loop();
+  // Without mutex_ held: a sound file whole into a chunk, null when it cannot be decoded.
+  static Mix_Chunk* decode_in_background(const std::string& path);
 
   const Platform& platform_;
   const Decoding decoding_;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libmpg123-dev
   libfontconfig-dev libunibreak-dev nlohmann-json3-dev libfmt-dev zlib1g-dev
   fonts-noto-cjk fonts-dejavu-core
 )
