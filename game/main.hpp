@@ -538,6 +538,7 @@ class Main {
   // not formatted again either.
   struct HudTextMemo {
     struct Entry {
+      Entry() { text.reserve(64); }  // a countdown's new text then fits without allocating
       std::array<std::int64_t, 6> key{};
       std::string text;
       bool used = false;
@@ -547,6 +548,8 @@ class Main {
     std::array<Entry, 8> recent;
     std::size_t next = 0;
   };
+  // The effect countdown's pattern and word, looked up into storage that is kept.
+  std::string hud_effect_pattern_, hud_effect_word_;
   // Shows the text for `key` in `label`, formatting it only when it is not among the recent ones;
   // with `show` false, only makes sure it is among them.
   template <class Format>

@@ -126,6 +126,22 @@ std::string tr_vformat(std::string_view text, std::span<const FormatArg> args) {
   return fmt::vsprintf(fmt::string_view(text.data(), text.size()), store);
 }
 
+void tr_vformat_into(std::string& out, std::string_view text, std::span<const FormatArg> args) {
+  if ((args.empty() && text.find('%') == std::string_view::npos) || !placeholders_fit(text, args)) {
+    out.assign(text);
+    return;
+  }
+  // One store per thread, cleared and refilled: it keeps its storage between calls. Texts are
+  // pushed as views, which the store does not copy.
+  thread_local fmt::dynamic_format_arg_store<fmt::printf_context> store;
+  store.clear();
+  for (const FormatArg& arg : args) std::visit(PushArg{store}, arg.value);
+  fmt::basic_memory_buffer<char, 256> buffer;
+  fmt::detail::vprintf(buffer, fmt::string_view(text.data(), text.size()),
+                       fmt::basic_format_args<fmt::printf_context>(store));
+  out.assign(buffer.data(), buffer.size());
+}
+
 std::string tr_vformat(std::string_view text, const std::vector<FormatArg>& args) {
   return tr_vformat(text, std::span<const FormatArg>(args));
 }

@@ -66,9 +66,19 @@ bool placeholders_fit(std::string_view text, std::span<const FormatArg> args);
 std::string tr_vformat(std::string_view text, std::span<const FormatArg> args);
 std::string tr_vformat(std::string_view text, const std::vector<FormatArg>& args);
 
+// The same into `out`, reusing its storage: a text formatted again and again (a countdown)
+// allocates nothing once `out` is long enough.
+void tr_vformat_into(std::string& out, std::string_view text, std::span<const FormatArg> args);
+
 // tr_format(t("hud_score"), score), tr_format(t("effect_wide"), word, seconds): the same check.
 template <typename... Args>
 std::string tr_format(std::string_view text, const Args&... args) {
   const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
   return tr_vformat(text, std::span<const FormatArg>(list));
+}
+
+template <typename... Args>
+void tr_format_into(std::string& out, std::string_view text, const Args&... args) {
+  const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
+  tr_vformat_into(out, text, std::span<const FormatArg>(list));
 }

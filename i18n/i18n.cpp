@@ -21,9 +21,9 @@ bool file_is_missing(const std::string& path) {
   return st.type() == std::filesystem::file_type::not_found;
 }
 
-// `text` with every backslash-"n" pair turned into a line break, in one allocation.
-std::string with_line_breaks(const std::string& text) {
-  std::string out;
+// `text` with every backslash-"n" pair turned into a line break, written over `out`.
+void with_line_breaks_into(std::string& out, const std::string& text) {
+  out.clear();
   out.reserve(text.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -34,7 +34,6 @@ std::string with_line_breaks(const std::string& text) {
       out.push_back(text[i]);
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -88,16 +87,26 @@ int I18n::slot_of(std::string_view code) const {
 }
 
 std::string I18n::t(std::string_view key) const {
+  std::string out;
+  t_into(out, key);
+  return out;
+}
+
+void I18n::t_into(std::string& out, std::string_view key) const {
   const auto it = table_.find(key);
-  if (it == table_.end()) return std::string(key);
+  if (it == table_.end()) {
+    out.assign(key);
+    return;
+  }
   const Entry& entry = it->second;
   for (const std::string_view code : {std::string_view(locale), DEFAULT_LOCALE}) {
     const int slot = slot_of(code);
     if (slot >= 0 && !entry[static_cast<std::size_t>(slot)].empty()) {
-      return with_line_breaks(entry[static_cast<std::size_t>(slot)]);
+      with_line_breaks_into(out, entry[static_cast<std::size_t>(slot)]);
+      return;
     }
   }
-  return std::string(key);
+  out.assign(key);
 }
 
 void I18n::set_locale(std::string_view code) {

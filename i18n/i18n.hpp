@@ -51,6 +51,8 @@ class I18n {
   // The text of `key` in the current locale, else in English, else the key itself; a backslash
   // followed by "n" in a text comes out as a line break. Allocates only the returned text.
   std::string t(std::string_view key) const;
+  // The same written over `out`, reusing its storage.
+  void t_into(std::string& out, std::string_view key) const;
 
   // Makes `code` the current locale when it is one of LOCALES; any other code is ignored.
   void set_locale(std::string_view code);

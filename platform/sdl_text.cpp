@@ -84,10 +84,43 @@ typename SdlText::Lru<V>::Node* SdlText::Lru<V>::find(const Key& k) {
 template <class V>
 typename SdlText::Lru<V>::Node& SdlText::Lru<V>::insert(FontFace face, int size,
                                                         std::string_view text, V value) {
-  order_.push_front(Node{face, size, std::string(text), std::move(value), 0});
+  if (spare_.empty()) {
+    order_.push_front(Node{face, size, std::string(text), std::move(value), 0});
+  } else {
+    order_.splice(order_.begin(), spare_, spare_.begin());
+    Node& n = order_.front();
+    n.face = face;
+    n.size = size;
+    n.text.assign(text);
+    n.value = std::move(value);
+    n.cost = 0;
+  }
   Node& node = order_.front();
-  index_.emplace(Key{node.face, node.size, node.text}, order_.begin());
+  const Key key{node.face, node.size, node.text};
+  if (spare_keys_.empty()) {
+    index_.emplace(key, order_.begin());
+  } else {
+    typename Index::node_type nh = std::move(spare_keys_.back());
+    spare_keys_.pop_back();
+    nh.key() = key;
+    nh.mapped() = order_.begin();
+    index_.insert(std::move(nh));
+  }
   return node;
+}
+
+template <class V>
+void SdlText::Lru<V>::reserve(std::size_t n) {
+  index_.reserve(n);
+  spare_keys_.reserve(n);
+  const std::size_t have = index_.size() + spare_.size();
+  for (std::size_t i = have; i < n; ++i) {
+    spare_.emplace_back(Node{FontFace::STANDARD, 0, std::string(), V{}, 0});
+    spare_.back().text.reserve(RESERVED_TEXT_BYTES);
+    // An index node is only had by inserting a key; each is taken out again at once.
+    auto [it, inserted] = index_.emplace(Key{FontFace::STANDARD, -1, std::string_view()}, order_.end());
+    if (inserted) spare_keys_.push_back(index_.extract(it));
+  }
 }
 
 template <class V>
@@ -97,9 +130,11 @@ void SdlText::Lru<V>::trim(std::size_t newest_cost, std::size_t max_entries, std
   cost_ += newest_cost;
   while (order_.size() > 1 && (order_.size() > max_entries || cost_ > max_cost)) {
     Node& old = order_.back();
-    index_.erase(Key{old.face, old.size, old.text});
+    typename Index::node_type nh = index_.extract(Key{old.face, old.size, old.text});
+    if (!nh.empty() && spare_keys_.size() < spare_keys_.capacity()) spare_keys_.push_back(std::move(nh));
     cost_ -= old.cost;
-    order_.pop_back();
+    old.value = V{};  // a texture goes now; the node and its text's storage wait for reuse
+    spare_.splice(spare_.begin(), order_, std::prev(order_.end()));
   }
 }
 
@@ -107,6 +142,8 @@ template <class V>
 void SdlText::Lru<V>::clear() {
   index_.clear();
   order_.clear();
+  spare_.clear();
+  spare_keys_.clear();
   cost_ = 0;
 }
 
@@ -119,6 +156,8 @@ void SdlText::TextureDeleter::operator()(SDL_Texture* t) const {
 SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {
   // TTF_Init counts its calls; each text system pairs its own with a TTF_Quit.
   ttf_ready_ = TTF_Init() == 0;
+  textures_.reserve(MAX_TEXTURES);
+  widths_.reserve(MAX_WIDTHS);
 }
 
 SdlText::~SdlText() {

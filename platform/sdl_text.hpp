@@ -66,6 +66,8 @@ class SdlText {
   static constexpr std::size_t MAX_TEXTURES = 512;
   static constexpr std::size_t MAX_TEXTURE_BYTES = 64u << 20;
   static constexpr std::size_t MAX_WIDTHS = 4096;
+  // Room for a text kept in each reserved cache entry (longer texts take their own).
+  static constexpr std::size_t RESERVED_TEXT_BYTES = 48;
 
  private:
   struct Key {
@@ -97,6 +99,9 @@ class SdlText {
     // Charges the most recent node its cost, then evicts the oldest nodes beyond the bounds (never
     // the most recent one).
     void trim(std::size_t newest_cost, std::size_t max_entries, std::size_t max_cost);
+    // Makes room for `n` entries ahead: inserting and evicting then reuse that storage (and a
+    // text's storage, where it is long enough), so a steady screen allocates nothing.
+    void reserve(std::size_t n);
     void clear();
     template <class F>
     void each(F f) {
@@ -105,9 +110,12 @@ class SdlText {
     std::size_t size() const { return index_.size(); }
 
    private:
+    using Index = std::unordered_map<Key, typename std::list<Node>::iterator, KeyHash>;
     std::list<Node> order_;  // most recent first
-    std::unordered_map<Key, typename std::list<Node>::iterator, KeyHash> index_;
+    Index index_;
     std::size_t cost_ = 0;
+    std::list<Node> spare_;                             // evicted or reserved nodes, unused
+    std::vector<typename Index::node_type> spare_keys_;  // index nodes to go with them
   };
 
   struct TextureDeleter {

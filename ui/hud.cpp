@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "audio/game_audio.hpp"
 #include "game/main.hpp"
@@ -183,7 +184,11 @@ void Main::_set_hud_text(HudTextMemo& memo, Label* label, const std::array<std::
   }
   HudTextMemo::Entry& e = memo.recent[memo.next];
   memo.next = (memo.next + 1) % memo.recent.size();
-  e.text = format();
+  if constexpr (std::is_invocable_v<Format&, std::string&>) {
+    format(e.text);  // formats into the entry's storage
+  } else {
+    e.text = format();
+  }
   e.key = key;
   e.used = true;
   if (show) label->set_text(e.text);
@@ -248,19 +253,26 @@ void Main::_update_score_label() {
   }
   if (effect == 1) {
     const int secs = seconds_left(phase_mode_timer);
-    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs},
-                  [&] { return tr_format(t("effect_ghost"), secs); });
+    // The countdowns format into the memo's own storage: a second going by allocates nothing.
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs}, [&](std::string& out) {
+      i18n.t_into(hud_effect_pattern_, "effect_ghost");
+      tr_format_into(out, hud_effect_pattern_, secs);
+    });
   } else if (effect == 2) {
     const int secs = seconds_left(speed_boost_timer);
-    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs},
-                  [&] { return tr_format(t("effect_boost"), secs); });
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs}, [&](std::string& out) {
+      i18n.t_into(hud_effect_pattern_, "effect_boost");
+      tr_format_into(out, hud_effect_pattern_, secs);
+    });
   } else {
     const int secs = seconds_left(wide_timer);
     const bool double_fat = wide_level >= WIDE_MAX_LEVEL;
-    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs, double_fat}, [&] {
-      const std::string word = t(double_fat ? "wide_word_double_fat" : "wide_word_fat");
-      return tr_format(t("effect_wide"), word, secs);
-    });
+    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs, double_fat},
+                  [&](std::string& out) {
+                    i18n.t_into(hud_effect_word_, double_fat ? "wide_word_double_fat" : "wide_word_fat");
+                    i18n.t_into(hud_effect_pattern_, "effect_wide");
+                    tr_format_into(out, hud_effect_pattern_, hud_effect_word_, secs);
+                  });
   }
   _set_effect_visible(true);
 }

@@ -74,8 +74,12 @@ TEST(Format, FormatsTextsThatFitTheirArguments) {
       {"フェーズ %d/%d%s", {2, 5, "・森"}, "フェーズ 2/5・森"},
       {"plain", {}, "plain"},
   };
+  // The form that writes over a string gives the same, whatever the string held before.
+  std::string out = "an earlier, longer text than any of these";
   for (const FormatCase& c : cases) {
     EXPECT_EQ(tr_vformat(c.text, c.args), c.expected) << c.text;
+    tr_vformat_into(out, c.text, c.args);
+    EXPECT_EQ(out, c.expected) << c.text;
   }
 }
 
@@ -99,9 +103,12 @@ TEST(Format, ReturnsTextUnformattedOnAnyMismatch) {
       {"%999999999999d", {1}, ""},
       {"%000000000001d", {1}, ""},
   };
+  std::string out = "earlier";
   for (const FormatCase& c : cases) {
     EXPECT_FALSE(placeholders_fit(c.text, c.args)) << c.text;
     EXPECT_EQ(tr_vformat(c.text, c.args), c.text) << c.text;
+    tr_vformat_into(out, c.text, c.args);
+    EXPECT_EQ(out, c.text) << c.text;
   }
 }
 

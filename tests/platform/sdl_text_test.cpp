@@ -108,6 +108,32 @@ TEST_F(SurfaceCanvas, ATextDrawnAgainIsNotRenderedAgain) {
   EXPECT_EQ(canvas.text().measured_count(), 1u);
 }
 
+// Past its bound the width cache drops its oldest texts and reuses their entries: the newest
+// texts are still found, the dropped ones are measured again, with the same result.
+TEST_F(SurfaceCanvas, TheCachesKeepTheirNewestTextsPastTheirBound) {
+  SdlCanvas canvas(renderer_, 1.0);
+  auto text = [](std::size_t i) { return "text number " + std::to_string(i) + " of the run"; };
+  const double first = canvas.text_width(text(0), 20);
+  ASSERT_GT(first, 0);
+  const std::size_t total = SdlText::MAX_WIDTHS + 100;
+  for (std::size_t i = 1; i < total; ++i) canvas.text_width(text(i), 20);
+  EXPECT_EQ(canvas.text().measured_count(), total);
+  canvas.text_width(text(total - 1), 20);  // among the newest: still cached
+  EXPECT_EQ(canvas.text().measured_count(), total);
+  EXPECT_EQ(canvas.text_width(text(0), 20), first);  // dropped long ago: measured again, alike
+  EXPECT_EQ(canvas.text().measured_count(), total + 1);
+
+  for (std::size_t i = 0; i < SdlText::MAX_TEXTURES + 20; ++i) {
+    canvas.draw_text(0, 0, text(i), 12, RED, 1.0f);
+  }
+  EXPECT_EQ(canvas.text().cached_textures(), SdlText::MAX_TEXTURES);
+  const std::uint64_t rendered = canvas.text().rendered_count();
+  canvas.draw_text(0, 0, text(SdlText::MAX_TEXTURES + 19), 12, RED, 1.0f);
+  EXPECT_EQ(canvas.text().rendered_count(), rendered);
+  canvas.draw_text(0, 0, text(0), 12, RED, 1.0f);
+  EXPECT_EQ(canvas.text().rendered_count(), rendered + 1);
+}
+
 TEST(SdlText, EveryScriptHasItsGlyphsWithoutARenderer) {
   SdlText text;
   for (std::string_view s : {"中文", "Русский", "Español", "Português ção", "Français"}) {

@@ -103,8 +103,8 @@ Size Box::measure(TextMetrics& m, double avail_w) {
 void Box::arrange(TextMetrics& m, const Rect& r) {
   rect = r;
   dirty = false;
-  std::vector<Size> sizes;
-  sizes.reserve(children.size());
+  std::vector<Size>& sizes = child_sizes_;
+  sizes.clear();
   double total = 0;
   int n = 0;
   for (auto& child : children) {

@@ -96,6 +96,7 @@ class Box : public Widget {
 
  private:
   bool horizontal_;
+  std::vector<Size> child_sizes_;  // arrange's scratch, kept so a relayout allocates nothing
 };
 
 class Row : public Box {
