@@ -30,15 +30,9 @@ command -v sox >/dev/null || { echo "this test needs sox (packages sox, libsox-f
 
 E2E_TMP=$(mktemp -d)
 export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME/velvetcrawl"
-# Full leaderboards of high scores: should the snake eat a fruit on its way to the wall, no name
-# entry comes up in place of the game-over panel whose Menu button the test presses.
-python3 -c '
-import json, sys, time
-now = int(time.time())
-entries = [{"name": "TONES", "score": 1000, "time": now, "auto": False} for _ in range(10)]
-json.dump({"entries": entries}, open(sys.argv[1], "w"))
-' "$XDG_DATA_HOME/velvetcrawl/highscores.json"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+# A fruit eaten on the way to the wall must not bring a name entry in place of the game-over panel.
+fill_leaderboards
 
 APP="$E2E_TMP/app"
 mkdir -p "$APP/assets/music"

@@ -30,3 +30,15 @@ cleanup_e2e() {
   if [ -n "${E2E_TMP:-}" ]; then rm -rf "$E2E_TMP"; fi
   return 0
 }
+
+# Full leaderboards of high scores in the game's data folder under $XDG_DATA_HOME: should the
+# snake eat a fruit on its way to a wall, no name entry comes up in place of the game-over panel.
+fill_leaderboards() {
+  mkdir -p "$XDG_DATA_HOME/velvetcrawl"
+  python3 -c '
+import json, sys, time
+now = int(time.time())
+entries = [{"name": "TONES", "score": 1000, "time": now, "auto": False} for _ in range(10)]
+json.dump({"entries": entries}, open(sys.argv[1], "w"))
+' "$XDG_DATA_HOME/velvetcrawl/highscores.json"
+}

@@ -12,14 +12,17 @@ trap cleanup_e2e EXIT
 E2E_TMP=$(mktemp -d)
 export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
+# A fruit eaten before the death must not bring a name entry where Enter should start a new game.
+fill_leaderboards
 start_xvfb
 
 "$GAME" >"$E2E_TMP/game.log" 2>&1 &
 GAME_PID=$!
 WID=$(wait_for_window) || { echo "the window never appeared"; cat "$E2E_TMP/game.log"; exit 1; }
 # The window carries the snake icon (xprop shows _NET_WM_ICON as "Icon (W x H):" and a picture).
-ICON=$(xprop -id "$WID" -notype _NET_WM_ICON 2>/dev/null | head -n 1)
-echo "$ICON" | grep -Eq "Icon \([1-9][0-9]* x [1-9][0-9]*\)" ||
+ICON=$(xprop -id "$WID" -notype _NET_WM_ICON 2>&1 || true)
+ICON=${ICON%%$'\n'*}
+grep -Eq "Icon \([1-9][0-9]* x [1-9][0-9]*\)" <<<"$ICON" ||
   { echo "the window has no icon: $ICON"; exit 1; }
 
 # Where the Play button is: the headless driver lays the menu out exactly as the window does.
