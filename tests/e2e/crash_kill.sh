@@ -74,7 +74,7 @@ class Session:
         except (BrokenPipeError, OSError):
             raise Killed()
         line = self.p.stdout.readline()
-        if not line:
+        if not line.endswith("\n"):  # nothing, or an answer cut off by the kill
             raise Killed()
         answer = json.loads(line)
         if not answer.get("ok"):

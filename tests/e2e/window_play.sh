@@ -20,8 +20,13 @@ start_xvfb
 GAME_PID=$!
 WID=$(wait_for_window) || { echo "the window never appeared"; cat "$E2E_TMP/game.log"; exit 1; }
 # The window carries the snake icon (xprop shows _NET_WM_ICON as "Icon (W x H):" and a picture).
-ICON=$(xprop -id "$WID" -notype _NET_WM_ICON 2>&1 || true)
-ICON=${ICON%%$'\n'*}
+# The window may be mapped a moment before the icon is set.
+for i in $(seq 1 50); do
+  ICON=$(xprop -id "$WID" -notype _NET_WM_ICON 2>&1 || true)
+  ICON=${ICON%%$'\n'*}
+  grep -Eq "Icon \([1-9][0-9]* x [1-9][0-9]*\)" <<<"$ICON" && break
+  sleep 0.1
+done
 grep -Eq "Icon \([1-9][0-9]* x [1-9][0-9]*\)" <<<"$ICON" ||
   { echo "the window has no icon: $ICON"; exit 1; }
 
