@@ -118,12 +118,9 @@ bool placeholders_fit(std::string_view text, std::span<const FormatArg> args) {
 }
 
 std::string tr_vformat(std::string_view text, std::span<const FormatArg> args) {
-  if (args.empty() && text.find('%') == std::string_view::npos) return std::string(text);
-  if (!placeholders_fit(text, args)) return std::string(text);
-  fmt::dynamic_format_arg_store<fmt::printf_context> store;
-  store.reserve(args.size(), 0);
-  for (const FormatArg& arg : args) std::visit(PushArg{store}, arg.value);
-  return fmt::vsprintf(fmt::string_view(text.data(), text.size()), store);
+  std::string out;
+  tr_vformat_into(out, text, args);
+  return out;
 }
 
 void tr_vformat_into(std::string& out, std::string_view text, std::span<const FormatArg> args) {
@@ -136,6 +133,7 @@ void tr_vformat_into(std::string& out, std::string_view text, std::span<const Fo
   thread_local fmt::dynamic_format_arg_store<fmt::printf_context> store;
   store.clear();
   for (const FormatArg& arg : args) std::visit(PushArg{store}, arg.value);
+  // What fmt::vsprintf does, less its returned string: this fmt has no public form into a buffer.
   fmt::basic_memory_buffer<char, 256> buffer;
   fmt::detail::vprintf(buffer, fmt::string_view(text.data(), text.size()),
                        fmt::basic_format_args<fmt::printf_context>(store));
