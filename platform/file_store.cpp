@@ -26,7 +26,7 @@ void ignore_file_size_signal() {
 #endif
 }
 
-bool write_all(int fd, const std::string& content) {
+bool write_all(int fd, std::string_view content) {
   const char* p = content.data();
   std::size_t left = content.size();
   while (left > 0) {
@@ -44,8 +44,8 @@ bool write_all(int fd, const std::string& content) {
 // A name for a temporary file that no other save, of this process or another, uses at once.
 std::string temporary_name(const std::string& path, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
-  const auto clock = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto clock =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   char suffix[96];
   std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%llx-%u", static_cast<long>(::getpid()),
                 counter.fetch_add(1), clock & 0xFFFFFFFFull, attempt);
@@ -61,7 +61,7 @@ void remove_stale_temporaries(const std::string& dir, const std::string& name) {
   while (const dirent* e = ::readdir(d)) {
     if (std::string_view(e->d_name).starts_with(prefix)) {
       const std::string path = join_path(dir, e->d_name);
-      struct stat st{};
+      struct stat st {};
       if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
     }
   }
@@ -81,7 +81,7 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   // nothing for a regular file, the only kind read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return std::nullopt;
@@ -103,11 +103,11 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   return content;
 }
 
-bool write_file_atomic(const std::string& path, const std::string& content) {
+bool write_file_atomic(const std::string& path, std::string_view content) {
   ignore_file_size_signal();
   // The mode of the file replaced; a new file gets the usual mode for the player's files (0666
   // less the umask, applied by open).
-  struct stat old{};
+  struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   std::string tmp;
@@ -143,7 +143,7 @@ bool set_file_aside(const std::string& path, std::int64_t unix_time) {
     }
     if (errno == EEXIST) continue;
     // Folders that cannot hold hard links: a plain rename to a name that is free now.
-    struct stat st{};
+    struct stat st {};
     if (::lstat(aside.c_str(), &st) == 0) continue;
     return std::rename(path.c_str(), aside.c_str()) == 0;
   }

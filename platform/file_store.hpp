@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The whole content of a regular file, or nothing when it is missing, is not a regular file, or
 // cannot be read. Opening it never blocks.
@@ -19,7 +20,7 @@ std::optional<std::string> read_whole_file(const std::string& path);
 // never through a link), flushes it to disk, gives it the mode of the file it replaces, and
 // renames it over `path`: a crash, a full disk or a size limit never leaves a half-written file,
 // and the old file stays as it was on any failure (false), with no temporary file left behind.
-bool write_file_atomic(const std::string& path, const std::string& content);
+bool write_file_atomic(const std::string& path, std::string_view content);
 
 // Renames the file at `path` aside to "<path>.damaged-YYYYMMDD-HHMMSS" (UTC), with "-2", "-3",
 // ... added when that name is taken. False when there is nothing to rename or it failed.
@@ -44,7 +45,7 @@ class FolderLock {
 
 // What a save makes of a data file, given its content on disk at the moment of the save.
 struct DataFileWrite {
-  std::string content;             // written whole
+  std::string_view content;        // written whole (the caller keeps it alive through the save)
   bool set_aside_current = false;  // the file on disk could not be read: keep it under another name
 };
 // Gets the current content (nothing when the file is absent or not a regular file) and returns
