@@ -72,7 +72,7 @@ class PruningReader {
     bool is_object;
     int depth;
     std::size_t count = 0;  // elements seen (lists)
-    std::string key;        // the member being read (objects)
+    std::string key = {};   // the member being read (objects)
     const JsonShape* key_shape = nullptr;
     std::size_t span = NO_SPAN;
   };
@@ -161,7 +161,8 @@ class PruningReader {
       skip_span_ = span;
       return true;
     }
-    frames_.push_back(Frame{s.shape, node, is_object, s.depth});
+    frames_.push_back(
+        Frame{.shape = s.shape, .node = node, .is_object = is_object, .depth = s.depth});
     frames_.back().span = span;
     return true;
   }

@@ -27,7 +27,7 @@ struct JsonShape {
     SPAN,    // a scalar as it is; a list or an object only as its span, not in the tree
   };
   Kind kind = Kind::SCALAR;
-  std::vector<std::pair<std::string_view, const JsonShape*>> members;  // OBJECT
+  std::vector<std::pair<std::string_view, const JsonShape*>> members = {};  // OBJECT
   const JsonShape* other_members = nullptr;  // OBJECT: unnamed members (nullptr: left out)
   const JsonShape* element = nullptr;        // ARRAY
   std::size_t max_elements = std::numeric_limits<std::size_t>::max();  // ARRAY

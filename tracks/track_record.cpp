@@ -38,63 +38,67 @@ std::vector<Cell> cells_of(const json& phase, const char* key) {
   return out;
 }
 
-const JsonShape SCALAR{Kind::SCALAR};
+const JsonShape SCALAR{.kind = Kind::SCALAR};
 // A cell is two numbers: three elements are enough to tell a list that is not one.
-const JsonShape CELL{Kind::ARRAY, {}, nullptr, &SCALAR, 3};
-const JsonShape OBSTACLES{Kind::ARRAY, {}, nullptr, &CELL, TRACK_MAX_OBSTACLES_PER_PHASE + 1};
-const JsonShape FOOD_POINTS{Kind::ARRAY, {}, nullptr, &CELL, TRACK_MAX_FOOD_PER_PHASE + 1};
+const JsonShape CELL{.kind = Kind::ARRAY, .element = &SCALAR, .max_elements = 3};
+const JsonShape OBSTACLES{
+    .kind = Kind::ARRAY, .element = &CELL, .max_elements = TRACK_MAX_OBSTACLES_PER_PHASE + 1};
+const JsonShape FOOD_POINTS{
+    .kind = Kind::ARRAY, .element = &CELL, .max_elements = TRACK_MAX_FOOD_PER_PHASE + 1};
 
 // A member of a stored record: its value in the tree when it is a scalar, its span otherwise.
-const JsonShape RECORD_SCALAR{Kind::SCALAR, {}, nullptr, nullptr, 0, true};
-const JsonShape RECORD_OTHER{Kind::SPAN};
-const JsonShape WHOLE{Kind::WHOLE};
+const JsonShape RECORD_SCALAR{.kind = Kind::SCALAR, .span = true};
+const JsonShape RECORD_OTHER{.kind = Kind::SPAN};
+const JsonShape WHOLE{.kind = Kind::WHOLE};
 
 }  // namespace
 
-const JsonShape TRACK_PHASE_SHAPE{Kind::OBJECT,
-                                  {{"grid_width", &SCALAR},
-                                   {"grid_height", &SCALAR},
-                                   {"obstacles", &OBSTACLES},
-                                   {"snake_start", &CELL},
-                                   {"snake_start_dir", &SCALAR},
-                                   {"door_enabled", &SCALAR},
-                                   {"door_side", &SCALAR},
-                                   {"door_row", &SCALAR},
-                                   {"food_points", &FOOD_POINTS},
-                                   {"target_score", &SCALAR},
-                                   {"name", &SCALAR}}};
+const JsonShape TRACK_PHASE_SHAPE{.kind = Kind::OBJECT,
+                                  .members = {{"grid_width", &SCALAR},
+                                              {"grid_height", &SCALAR},
+                                              {"obstacles", &OBSTACLES},
+                                              {"snake_start", &CELL},
+                                              {"snake_start_dir", &SCALAR},
+                                              {"door_enabled", &SCALAR},
+                                              {"door_side", &SCALAR},
+                                              {"door_row", &SCALAR},
+                                              {"food_points", &FOOD_POINTS},
+                                              {"target_score", &SCALAR},
+                                              {"name", &SCALAR}}};
 
 namespace {
 // A track has at most 50 phases: one more is enough to tell a list that has too many.
-const JsonShape PHASES{Kind::ARRAY, {}, nullptr, &TRACK_PHASE_SHAPE, TRACK_MAX_PHASES + 1, true};
+const JsonShape PHASES{.kind = Kind::ARRAY,
+                       .element = &TRACK_PHASE_SHAPE,
+                       .max_elements = TRACK_MAX_PHASES + 1,
+                       .span = true};
 }  // namespace
 
-const JsonShape TRACK_RECORD_SHAPE{Kind::OBJECT,
-                                   {{"id", &RECORD_SCALAR},
-                                    {"name", &RECORD_SCALAR},
-                                    {"description", &RECORD_SCALAR},
-                                    {"loop_enabled", &RECORD_SCALAR},
-                                    {"scores", &WHOLE},
-                                    {"phases", &PHASES}},
-                                   &RECORD_OTHER,
-                                   nullptr,
-                                   0,
-                                   true};
+const JsonShape TRACK_RECORD_SHAPE{.kind = Kind::OBJECT,
+                                   .members = {{"id", &RECORD_SCALAR},
+                                               {"name", &RECORD_SCALAR},
+                                               {"description", &RECORD_SCALAR},
+                                               {"loop_enabled", &RECORD_SCALAR},
+                                               {"scores", &WHOLE},
+                                               {"phases", &PHASES}},
+                                   .other_members = &RECORD_OTHER,
+                                   .span = true};
 
 namespace {
-const JsonShape TRACK_LIST{
-    Kind::ARRAY, {}, nullptr, &TRACK_RECORD_SHAPE, std::numeric_limits<std::size_t>::max(), true};
+const JsonShape TRACK_LIST{.kind = Kind::ARRAY, .element = &TRACK_RECORD_SHAPE, .span = true};
 }  // namespace
 
-const JsonShape TRACKS_FILE_SHAPE{Kind::OBJECT, {{"tracks", &TRACK_LIST}}};
+const JsonShape TRACKS_FILE_SHAPE{.kind = Kind::OBJECT, .members = {{"tracks", &TRACK_LIST}}};
 
 namespace {
 const JsonShape TRACK_INFO{
-    Kind::OBJECT, {{"name", &SCALAR}, {"description", &SCALAR}, {"loop_enabled", &SCALAR}}};
+    .kind = Kind::OBJECT,
+    .members = {{"name", &SCALAR}, {"description", &SCALAR}, {"loop_enabled", &SCALAR}}};
 }  // namespace
 
 const JsonShape TRACK_DOCUMENT_SHAPE{
-    Kind::OBJECT, {{"format", &SCALAR}, {"track", &TRACK_INFO}, {"phases", &PHASES}}};
+    .kind = Kind::OBJECT,
+    .members = {{"format", &SCALAR}, {"track", &TRACK_INFO}, {"phases", &PHASES}}};
 
 TrackPhase TrackPhase::from_json(const json& phase) {
   TrackPhase p;
