@@ -38,7 +38,7 @@
 //   characters, Unicode spaces included) before the blank test.
 //
 // Memory: the Base64 is decoded into one buffer of three quarters of the code's length, freed
-// once inflated; the text gets exactly its declared size plus one byte; it is then read once
+// once inflated; the text gets exactly its declared size plus one byte, and is kept; it is read once
 // into a tree of only what validation and play read (tracks/pruned_json.hpp), whose size is
 // bounded by the limits on phases, cells and fruit, and by the lengths of the texts it keeps:
 // members of their own, however many values they hold, cost only their text.

@@ -316,18 +316,22 @@ void Main::_on_track_import_paste_pressed() {
 }
 
 void Main::_on_track_import_confirm_pressed() {
-  const std::string code = trim_text(track_code_field ? track_code_field->text() : std::string());
+  const std::string_view field = track_code_field ? std::string_view(track_code_field->text()) : "";
+  const std::string_view code = trim_view(field);
   if (code.empty()) {
     if (track_import_error) track_import_error->set_text(t("err_paste_first"));
     return;
   }
-  const TrackDecodeResult result = decode_track_code(code, i18n);
-  if (!result.ok) {
-    if (track_import_error) track_import_error->set_text(result.error);
-    return;
+  std::shared_ptr<TrackRecord> record;
+  {
+    // The decoded text is let go of as soon as the record holds what it keeps of it.
+    const TrackDecodeResult result = decode_track_code(code, i18n);
+    if (!result.ok) {
+      if (track_import_error) track_import_error->set_text(result.error);
+      return;
+    }
+    record = TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
   }
-  std::shared_ptr<TrackRecord> record =
-      TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
   if (_library_size() + record->stored_size() > TRACK_LIBRARY_MAX_BYTES) {
     if (track_import_error) track_import_error->set_text(t("err_code_size"));
     return;

@@ -94,7 +94,9 @@ bool is_space_or_control(char32_t c) {
 }
 }  // namespace
 
-std::string trim_text(std::string_view s) {
+std::string trim_text(std::string_view s) { return std::string(trim_view(s)); }
+
+std::string_view trim_view(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {
     const std::size_t n = utf8_char_len(s, begin);
@@ -107,5 +109,5 @@ std::string trim_text(std::string_view s) {
     if (!is_space_or_control(utf8_decode(s, i))) end = i + n;
     i += n;
   }
-  return std::string(s.substr(begin, end - begin));
+  return s.substr(begin, end - begin);
 }

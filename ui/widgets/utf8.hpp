@@ -19,3 +19,5 @@ char32_t utf8_decode(std::string_view s, std::size_t i);
 std::string utf8_sanitize(std::string_view s);
 // Removes white space and control characters from both ends.
 std::string trim_text(std::string_view s);
+// The same part of `s`, without a copy.
+std::string_view trim_view(std::string_view s);
