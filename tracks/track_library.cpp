@@ -311,7 +311,12 @@ void Main::_on_import_track_pressed() {
 }
 
 void Main::_on_track_import_paste_pressed() {
-  if (track_code_field) track_code_field->set_text(platform.clipboard_text());
+  // A clipboard longer than any valid code is refused whole, before it is copied again or laid
+  // out: the field keeps what it held.
+  if (track_code_field && !track_code_field->set_text(platform.clipboard_text())) {
+    if (track_import_error) track_import_error->set_text(t("err_code_size"));
+    return;
+  }
   if (track_import_error) track_import_error->set_text("");
 }
 

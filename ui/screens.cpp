@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/main.hpp"
+#include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
@@ -300,6 +301,11 @@ void Main::_build_ui() {
   code->set_min_size({580, 220});
   code->set_placeholder("VCTRACK1:....");
   code->paste_source = [this] { return platform.clipboard_text(); };
+  // The field never holds more than the longest valid code: typing or Ctrl+V beyond it is refused.
+  code->set_max_bytes(TRACK_CODE_MAX_TEXT_BYTES);
+  code->on_refused = [this] {
+    if (track_import_error) track_import_error->set_text(t("err_code_size"));
+  };
   _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26, &Main::_on_track_import_paste_pressed);
   Label* error = track_import_error = track_import_column->add<Label>("", 22);
   error->id = "track_import_error";
