@@ -189,7 +189,7 @@ class TimedGame {
     // The new track is the list's last row: scrolled into view as a player would.
     if (b.game.tracks_list) b.game.tracks_list->scroll_by(1e6);
     frame();
-    const std::string id = b.game.imported_tracks.back()->id();
+    const std::string id = b.game.imported_tracks.back()->id;
     press("track_open:" + id);
     if (b.game.app_state != AppState::TRACK_DETAIL) {
       // A long name pushes its row's open button out of the window: opened as the button would.

@@ -213,6 +213,7 @@ void Main::_refresh_tracks_panel() {
     texts->align = Align::BEGIN;
     Label* name = texts->add<Label>(track->name, 26);
     name->id = "track_name";
+    name->set_wrap(true);  // a name of 40 wide letters would push the open button off the screen
     name->set_min_size({420, 0});
     const int phases = static_cast<int>(track->phases.size());
     Label* count = texts->add<Label>(

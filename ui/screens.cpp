@@ -279,7 +279,8 @@ void Main::_build_ui() {
   tracks_back = _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
 
   track_detail_panel = add_panel(*ui, "track_detail_panel");
-  track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 720, 60);
+  // A track's name comes from its code and may be as wide as 40 characters allow: it wraps.
+  track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 660, 60, true);
   track_detail_title = dynamic_cast<Label*>(track_detail_title_row->children.back().get());
   track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, &Main::_on_play_track_pressed);
   track_detail_list = track_detail_panel->add<ScrollArea>();

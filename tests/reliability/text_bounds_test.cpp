@@ -536,14 +536,14 @@ std::vector<HostileScreen> hostile_screens() {
          press(g, spy, "track_import_validate");
          ASSERT_EQ(g.main.app_state, AppState::TRACKS) << g.main.track_import_error->text();
          ASSERT_EQ(g.main.imported_tracks.size(), 1u);
-         press(g, spy, "track_open:" + g.main.imported_tracks[0]->id());
+         press(g, spy, "track_open:" + g.main.imported_tracks[0]->id);
          press(g, spy, "btn_play");
          ASSERT_EQ(g.main.app_state, AppState::PLAYING);
          play_frames(g, spy, 3.0);
        },
        [](Game& g) {
          ASSERT_EQ(g.main.imported_tracks.size(), 1u);
-         EXPECT_TRUE(g.main.imported_tracks[0]->doc["phases"][0]["name"] == accents_name());
+         EXPECT_TRUE(g.main.imported_tracks[0]->phases.at(0).name == accents_name());
          const json file = parsed_file(g.file("tracks.json"));
          ASSERT_TRUE(file.is_object());
          EXPECT_TRUE(file["tracks"][0]["phases"][0]["name"] == accents_name());
