@@ -1,7 +1,7 @@
 // The controller's side of the audio that game/main.hpp has no declaration for.
 #pragma once
 
-#include "game/input_event.hpp"
+#include "core/input_event.hpp"
 
 class Main;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "platform/recording_audio.hpp"
 
 class Main;

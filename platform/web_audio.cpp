@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 DeferredAudio::DeferredAudio(std::unique_ptr<AudioBackend> device, const Platform& platform)
     : device_(std::move(device)), platform_(platform) {}

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "platform/silent_audio.hpp"
 
 class WebPlatform : public Platform {

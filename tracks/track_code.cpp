@@ -10,10 +10,10 @@
 #include <new>
 
 #include "i18n/format.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/pruned_json.hpp"
 #include "tracks/track_record.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 

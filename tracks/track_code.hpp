@@ -50,7 +50,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "i18n/i18n.hpp"
 
 inline constexpr std::string_view TRACK_CODE_PREFIX = "VCTRACK1:";

@@ -6,14 +6,14 @@
 
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/text_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 constexpr const char* TRACKS_FILE = "tracks.json";

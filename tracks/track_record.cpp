@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "tracks/pruned_json.hpp"
 
 // One phase as play reads it. Cells that are not valid cells are left out; every field has the

@@ -22,7 +22,7 @@
 #include "ui/widgets/text_edit.hpp"
 #include "ui/widgets/text_layout.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace vc_reliability_test {
 namespace {

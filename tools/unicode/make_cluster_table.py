@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes ui/widgets/cluster_table.cpp: the code points that join the character before them on
+"""Writes core/cluster_table.cpp: the code points that join the character before them on
 screen (combining marks of every script, the zero-width joiner and non-joiner, variation
 selectors, emoji skin-tone modifiers, tag characters, the half-width kana voicing marks), as
 sorted ranges, from Python's own Unicode database. Run it again after a Python upgrade brings a
@@ -8,7 +8,7 @@ newer Unicode version; the same Python writes the same file. No arguments."""
 import os
 import unicodedata
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "widgets",
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core",
                    "cluster_table.cpp")
 
 
@@ -39,7 +39,7 @@ def main():
         "#include <algorithm>",
         "#include <cstdint>",
         "",
-        '#include "ui/widgets/utf8.hpp"',
+        '#include "core/utf8.hpp"',
         "",
         "namespace {",
         "struct Range {",

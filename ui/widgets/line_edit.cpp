@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ui/widgets/text_layout.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 constexpr double PAD = 14;

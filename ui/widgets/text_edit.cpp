@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/widgets/text_layout.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 constexpr double PAD = 12;

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 bool is_cont(unsigned char c) { return (c & 0xC0) == 0x80; }

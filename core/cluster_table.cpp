@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 struct Range {

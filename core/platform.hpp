@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio_backend.hpp"
-#include "platform/file_store.hpp"
+#include "core/audio_backend.hpp"
+#include "core/data_file.hpp"
 
 class Platform {
  public:
