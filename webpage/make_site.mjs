@@ -18,7 +18,7 @@
 // them (NAME.br, NAME.gz), which webpage/serve.mjs sends. The same inputs give the same site.
 import { createHash } from "node:crypto";
 import {
-  copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync,
+  existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync,
   writeFileSync,
 } from "node:fs";
 import { basename, dirname, extname, join, posix, resolve } from "node:path";
@@ -62,12 +62,14 @@ function parseArgs(argv) {
   return out;
 }
 
-// Every file of an entry: the file itself, or each file under the folder in name order.
+// Every file of an entry: the file itself, or each file under the folder in name order (but for
+// hidden ones, such as a build's stamp).
 function expand({ fsPath, src }) {
   if (!existsSync(src)) fail(`no such file or folder: ${src}`);
   if (!statSync(src).isDirectory()) return [{ fsPath, src }];
   const files = [];
   for (const name of readdirSync(src).sort()) {
+    if (name.startsWith(".")) continue;
     const child = join(src, name);
     if (statSync(child).isDirectory()) files.push(...expand({ fsPath: posix.join(fsPath, name), src: child }));
     else files.push({ fsPath: posix.join(fsPath, name), src: child });
@@ -99,6 +101,7 @@ function main() {
   const js = readFileSync(join(args.link, "velvetcrawl.js"));
   const wasm = readFileSync(join(args.link, "velvetcrawl.wasm"));
   const site = {
+    worker: "sw.js",
     script: put(withDigest("velvetcrawl.js", js), js),
     wasm: { url: put(withDigest("velvetcrawl.wasm", wasm), wasm), size: wasm.length },
   };

@@ -70,8 +70,32 @@ set_property(TARGET velvetcrawl APPEND PROPERTY LINK_DEPENDS
 # Japanese and Chinese faces when those languages are shown. Music is the largest part;
 # VC_WEB_MUSIC=OFF leaves it out (the game then plays its effects only).
 option(VC_WEB_MUSIC "Put the music into the web build" ON)
+# The icons go recompressed (losslessly) when optipng is there: they are most of the pack.
+file(GLOB VC_ICON_FILES CONFIGURE_DEPENDS assets/icons/*.png)
+find_program(VC_OPTIPNG optipng)
+if(VC_OPTIPNG)
+  set(VC_WEB_ICONS "${CMAKE_BINARY_DIR}/icons")
+  set(VC_WEB_ICON_COPIES "")
+  foreach(icon ${VC_ICON_FILES})
+    get_filename_component(name "${icon}" NAME)
+    list(APPEND VC_WEB_ICON_COPIES "${VC_WEB_ICONS}/${name}")
+  endforeach()
+  add_custom_command(OUTPUT "${VC_WEB_ICONS}/.done"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${VC_WEB_ICONS}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VC_WEB_ICONS}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${VC_ICON_FILES} "${VC_WEB_ICONS}"
+    COMMAND "${VC_OPTIPNG}" -quiet -o2 -strip all ${VC_WEB_ICON_COPIES}
+    COMMAND ${CMAKE_COMMAND} -E touch "${VC_WEB_ICONS}/.done"
+    DEPENDS ${VC_ICON_FILES}
+    COMMENT "Recompressing the icons for the web"
+    VERBATIM)
+  set(VC_WEB_ICONS_DONE "${VC_WEB_ICONS}/.done")
+else()
+  set(VC_WEB_ICONS "${CMAKE_SOURCE_DIR}/assets/icons")
+  set(VC_WEB_ICONS_DONE "")
+endif()
 set(VC_SITE_FILES
-  --core "/assets/icons=${CMAKE_SOURCE_DIR}/assets/icons"
+  --core "/assets/icons=${VC_WEB_ICONS}"
   --core "/locale/i18n.csv=${CMAKE_SOURCE_DIR}/locale/i18n.csv"
   --core "/fonts/NotoSansCJK-Latin-subset.otf=${VC_WEB_FONT_LATIN}"
   --background "/assets/sfx=${CMAKE_SOURCE_DIR}/assets/sfx")
@@ -92,7 +116,8 @@ add_custom_command(OUTPUT "${VC_SITE}/index.html"
     --worker ${CMAKE_SOURCE_DIR}/webpage/sw.js
     --manifest ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
     --icons ${CMAKE_SOURCE_DIR}/webpage/icons ${VC_SITE_FILES}
-  DEPENDS velvetcrawl ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES} ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
+  DEPENDS velvetcrawl ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES} ${VC_WEB_ICONS_DONE}
+    ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
     ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/sw.js
     ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
   COMMENT "Putting the web site together")
