@@ -197,7 +197,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"audio_unlocked", g.audio_unlocked},
       {"sound_output_running", a.platform.sound_output_running()},
       {"locale", g.i18n.locale},
-      {"sound_device", a.platform.sound != nullptr},
+      {"sound_device", a.sounds && a.sounds->has_device()},
       {"music",
        {{"menu", music_state(a, GameAudio::MENU)},
         {"game", music_state(a, GameAudio::GAME)},
@@ -292,16 +292,17 @@ int main(int, char**) {
     return 1;
   }
 
-  // No sound device is no reason not to play: without one the game runs silent. The sounds are
-  // decoded after the first frame, one per frame (see platform/web_audio.hpp).
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (std::unique_ptr<AudioBackend> device =
-            SdlAudio::open(a.platform, SdlAudio::Decoding::ON_LOAD)) {
-      auto deferred = std::make_unique<DeferredAudio>(std::move(device), a.platform);
-      a.sounds = deferred.get();
-      a.platform.sound = std::move(deferred);
-    }
-  }
+  // No sound device is no reason not to play: without one the game runs silent. The device opens
+  // after the first frame, and the sounds are decoded then, one per frame, as their files arrive
+  // (see platform/web_audio.hpp).
+  auto deferred = std::make_unique<DeferredAudio>(
+      [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+      },
+      a.platform);
+  a.sounds = deferred.get();
+  a.platform.sound = std::move(deferred);
   a.game = std::make_unique<Main>(a.platform);
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;

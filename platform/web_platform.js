@@ -106,9 +106,20 @@ Module.vc = (function () {
       console.warn("velvetcrawl: no offline play (the service worker did not register):", err);
     });
   }
+  // The manifest too waits for the first frame: the browser fetches it and an icon at once, which
+  // would share a slow connection with what the first frame needs.
+  function linkManifest() {
+    if (!site || !site.manifest || typeof document === "undefined") return;
+    if (document.querySelector('link[rel="manifest"]')) return;
+    var link = document.createElement("link");
+    link.rel = "manifest";
+    link.href = site.manifest;
+    document.head.appendChild(link);
+  }
   vc.firstFrame = function () {
     if (backgroundStarted) return;
     backgroundStarted = true;
+    linkManifest();
     fetchBackground();
   };
 
@@ -261,6 +272,30 @@ Module.vc = (function () {
   return vc;
 })();
 
+// The browser decodes the icons, off the page's thread and while the start goes on: the game's
+// image loader (SDL_image) takes a preloaded image's pixels instead of decoding the PNG itself,
+// which on a slow phone costs the first frame a tenth of a second. The promise never fails: a
+// file the browser cannot decode is left to the game's loader.
+function decodeImage(path, bytes) {
+  if (typeof createImageBitmap !== "function" || typeof document === "undefined" || !Module.preloadedImages) {
+    return Promise.resolve();
+  }
+  return createImageBitmap(new Blob([bytes], { type: "image/png" }), {
+    premultiplyAlpha: "none",
+    colorSpaceConversion: "none",
+  }).then(
+    function (bitmap) {
+      var canvas = document.createElement("canvas");
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      canvas.getContext("2d", { willReadFrequently: true }).drawImage(bitmap, 0, 0);
+      bitmap.close();
+      Module.preloadedImages[path] = canvas;
+    },
+    function () {}
+  );
+}
+
 Module.preRun = Module.preRun || [];
 if (!Array.isArray(Module.preRun)) Module.preRun = [Module.preRun];
 Module.preRun.push(function () {
@@ -272,8 +307,15 @@ Module.preRun.push(function () {
       function (buffer) {
         var bytes = new Uint8Array(buffer);
         var files = site.core.files;
-        for (var path in files) Module.vc.writeFile(path, bytes.subarray(files[path][0], files[path][1]));
-        removeRunDependency("vc-core");
+        var images = [];
+        for (var path in files) {
+          var file = bytes.subarray(files[path][0], files[path][1]);
+          Module.vc.writeFile(path, file);
+          if (/\.png$/.test(path)) images.push(decodeImage(path, file));
+        }
+        Promise.all(images).then(function () {
+          removeRunDependency("vc-core");
+        });
       },
       function (err) {
         console.warn("velvetcrawl: the game's files could not be fetched:", err);

@@ -102,6 +102,7 @@ function main() {
   const wasm = readFileSync(join(args.link, "velvetcrawl.wasm"));
   const site = {
     worker: "sw.js",
+    manifest: "manifest.webmanifest",
     script: put(withDigest("velvetcrawl.js", js), js),
     wasm: { url: put(withDigest("velvetcrawl.wasm", wasm), wasm), size: wasm.length },
   };

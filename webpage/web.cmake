@@ -56,6 +56,9 @@ target_link_options(velvetcrawl PRIVATE
   -Oz
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web_platform.js"
   -lidbfs.js
+  # SDL's renderer needs no WebGL extension; enabling every one the browser offers costs the first
+  # frame tens of milliseconds on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
@@ -122,3 +125,17 @@ add_custom_command(OUTPUT "${VC_SITE}/index.html"
     ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
   COMMENT "Putting the web site together")
 add_custom_target(velvetcrawl_web ALL DEPENDS "${VC_SITE}/index.html" vc_web_fonts)
+
+# The web benchmark's reference (bench/web_bare.cpp), built only when asked for
+# (cmake --build build/web --target vc_web_bare): its page and files go to <build>/bare-site.
+set(VC_BARE_SITE "${CMAKE_BINARY_DIR}/bare-site")
+add_executable(web_bare EXCLUDE_FROM_ALL bench/web_bare.cpp)
+add_dependencies(web_bare vc_web_fonts)
+target_link_libraries(web_bare PRIVATE SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static ZLIB::ZLIB)
+set_target_properties(web_bare PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_BARE_SITE}")
+target_link_options(web_bare PRIVATE -Oz -sENVIRONMENT=web
+  "SHELL:--preload-file ${VC_WEB_FONT_LATIN}@/fonts/NotoSansCJK-Latin-subset.otf")
+add_custom_command(OUTPUT "${VC_BARE_SITE}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web_bare.html "${VC_BARE_SITE}/index.html"
+  DEPENDS web_bare ${CMAKE_SOURCE_DIR}/bench/web_bare.html)
+add_custom_target(vc_web_bare DEPENDS "${VC_BARE_SITE}/index.html")

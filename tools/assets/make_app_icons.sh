@@ -8,7 +8,7 @@
 #                                                              that every mask keeps, on the
 #                                                              window's colour to the edges
 #   webpage/icons/apple-touch-icon.png (180 x 180)             opaque, as home screens want it
-#   webpage/icons/favicon.ico (16, 32, 48), favicon-32.png     the browser tab's
+#   webpage/icons/favicon-32.png                               the browser tab's
 # The results are committed, so a build needs no ImageMagick; run this again after the snake icon
 # changes. Same input, byte-identical output.
 set -euo pipefail
@@ -53,8 +53,3 @@ plain 32 webpage/icons/favicon-32.png
 on_background 512 288 webpage/icons/icon-maskable-512.png
 on_background 180 144 webpage/icons/apple-touch-icon.png
 
-ico=webpage/icons/favicon.ico
-convert "$src" -filter Lanczos \( -clone 0 -resize 16x16 \) \( -clone 0 -resize 32x32 \) \
-  \( -clone 0 -resize 48x48 \) -delete 0 -strip -define png:exclude-chunks=date,time "ICO:$ico"
-[ "$(identify -format '%wx%h ' "$ico")" = "16x16 32x32 48x48 " ] || fail "$ico lacks a size"
-echo "wrote $ico"
