@@ -17,7 +17,7 @@
 // performance.now() when the game presented it; the reference's own first frame), the bytes that
 // crossed the proxy towards the browser before it, and, after a local cold load has finished its
 // background work, the bytes of a second visit (a new tab, the service worker in place) up to its
-// own first frame and the files it fetches after it.
+// own first frame, the files it fetches after it and its look for a new build.
 //
 // Goals: first menu frame under 1.0 s local and under 6 s slow; at most 1,000,000 bytes before it;
 // a second visit under 50,000 bytes. The exit code is 0 when every figure was measured, met or
@@ -98,15 +98,7 @@ async function coldLoad(proxy, kind, slow, withSecondVisit) {
       const from = Date.now();
       await visit.goto(proxy.origin + "/", { waitUntil: "commit", timeout: LOAD_MS });
       await waitForState(visit, "the second visit's first frame", (st) => st.presented > 0, LOAD_MS);
-      await visit.waitForFunction(
-        () => {
-          const late = Object.values(Module.site.late).filter((f) => f.when === "background");
-          const got = performance.getEntriesByType("resource").filter((r) => late.some((f) => r.name.endsWith(f.url)));
-          return got.length === late.length && got.every((r) => r.responseEnd > 0);
-        },
-        null,
-        { timeout: LOAD_MS, polling: 100 }
-      );
+      await visit.evaluate(() => Module.vc.workerChecked);
       second = proxy.bytes(from);
       await visit.close();
     }

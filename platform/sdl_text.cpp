@@ -259,6 +259,10 @@ TTF_Font* SdlText::font(FontFace face, int pixel_size) {
     chosen_[f] = -2;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The web's subsets carry no hints: hinting them would only cost time.
+  TTF_SetFontHinting(opened, TTF_HINTING_NONE);
+#endif
   fonts_[f] = opened;
   font_sizes_[f] = pixel_size;
   return opened;

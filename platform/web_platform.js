@@ -8,7 +8,7 @@
 //   one after the other once the first frame is shown, a file the game asks for at once, the
 //   Japanese and Chinese fonts only when the game shows those languages (before main() when the
 //   stored options already name one). After the background files, the service worker that keeps
-//   the game for offline play is registered.
+//   the game for offline play is registered, or asked to look for a new build.
 // - The sound: the browser lets the page's audio context run only after a gesture, and which
 //   gestures count differs (some phones take only the end of a touch), so every touch end,
 //   pointer release, click and key (and press) resumes it, as long as it does not run.
@@ -100,11 +100,27 @@ Module.vc = (function () {
     };
     return next();
   }
+  // Registered once; on every later start it looks for a new build (which the browser would do
+  // itself only now and then), installed in the background and used from the next start.
+  // vc.workerChecked settles once that is done (for tests and tools).
+  var workerChecked;
+  vc.workerChecked = new Promise(function (done) {
+    workerChecked = done;
+  });
   function registerWorker() {
-    if (!site || !site.worker || !("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register(site.worker).catch(function (err) {
-      console.warn("velvetcrawl: no offline play (the service worker did not register):", err);
-    });
+    if (!site || !site.worker || !("serviceWorker" in navigator)) return workerChecked();
+    var had = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker
+      .register(site.worker)
+      .then(function (registration) {
+        if (had) return registration.update();
+      })
+      .catch(function (err) {
+        console.warn("velvetcrawl: no offline play, or no look for a new build:", err);
+      })
+      .then(function () {
+        workerChecked();
+      });
   }
   // The manifest too waits for the first frame: the browser fetches it and an icon at once, which
   // would share a slow connection with what the first frame needs.
@@ -272,28 +288,21 @@ Module.vc = (function () {
   return vc;
 })();
 
-// The browser decodes the icons, off the page's thread and while the start goes on: the game's
-// image loader (SDL_image) takes a preloaded image's pixels instead of decoding the PNG itself,
-// which on a slow phone costs the first frame a tenth of a second. The promise never fails: a
-// file the browser cannot decode is left to the game's loader.
-function decodeImage(path, bytes) {
-  if (typeof createImageBitmap !== "function" || typeof document === "undefined" || !Module.preloadedImages) {
-    return Promise.resolve();
-  }
-  return createImageBitmap(new Blob([bytes], { type: "image/png" }), {
-    premultiplyAlpha: "none",
-    colorSpaceConversion: "none",
-  }).then(
-    function (bitmap) {
-      var canvas = document.createElement("canvas");
-      canvas.width = bitmap.width;
-      canvas.height = bitmap.height;
-      canvas.getContext("2d", { willReadFrequently: true }).drawImage(bitmap, 0, 0);
-      bitmap.close();
-      Module.preloadedImages[path] = canvas;
+// What Emscripten reads of a preloaded image: a canvas's size and its 2D context's pixels.
+function pixelsAsCanvas(image) {
+  var data = { data: image.pixels };
+  var context = {
+    getImageData: function () {
+      return data;
     },
-    function () {}
-  );
+  };
+  return {
+    width: image.width,
+    height: image.height,
+    getContext: function () {
+      return context;
+    },
+  };
 }
 
 Module.preRun = Module.preRun || [];
@@ -307,13 +316,12 @@ Module.preRun.push(function () {
       function (buffer) {
         var bytes = new Uint8Array(buffer);
         var files = site.core.files;
-        var images = [];
-        for (var path in files) {
-          var file = bytes.subarray(files[path][0], files[path][1]);
-          Module.vc.writeFile(path, file);
-          if (/\.png$/.test(path)) images.push(decodeImage(path, file));
-        }
-        Promise.all(images).then(function () {
+        for (var path in files) Module.vc.writeFile(path, bytes.subarray(files[path][0], files[path][1]));
+        // The icons the page had the browser decode (webpage/index.html): the game's image loader
+        // (SDL_image) takes a preloaded image's pixels, as from a canvas, instead of decoding the
+        // PNG itself, which on a slow phone costs the first frame a tenth of a second.
+        (Module.iconPixels || Promise.resolve({})).then(function (icons) {
+          for (var name in icons) Module.preloadedImages[name] = pixelsAsCanvas(icons[name]);
           removeRunDependency("vc-core");
         });
       },

@@ -44,10 +44,19 @@ self.addEventListener("fetch", (event) => {
   const isPage =
     request.mode === "navigate" &&
     (url.pathname === scope.pathname || url.pathname === scope.pathname + "index.html");
+  // This version's copy first (a file of the same name may have changed), then one that a page
+  // still running on the version before may ask for, then the network.
+  const mine = caches
+    .open(CACHE)
+    .then((cache) => cache.match(isPage ? "./" : request, { ignoreSearch: isPage, ignoreVary: true }));
   event.respondWith(
-    (isPage
-      ? caches.open(CACHE).then((cache) => cache.match("./", { ignoreSearch: true, ignoreVary: true }))
-      : caches.match(request, { ignoreVary: true })
-    ).then((hit) => hit || fetch(request))
+    mine
+      .then((hit) => hit || (isPage ? undefined : caches.match(request, { ignoreVary: true })))
+      .then((hit) => hit || fetch(request))
   );
+});
+
+// The version this worker keeps, for a page that asks (through a MessageChannel port).
+self.addEventListener("message", (event) => {
+  if (event.data === "version" && event.ports[0]) event.ports[0].postMessage(SITE.version);
 });

@@ -14,13 +14,13 @@
 // exports (vc_state, vc_widget_rect, vc_test_place_fruit_ahead, vc_test_missing_glyphs). Every
 // byte the browser gets passes a counting proxy (tests/web/lib.mjs) in front of the server.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  CountingProxy, PHONE, firstFrameEpoch, launch, startServer, state as stateOf,
+  CountingProxy, PHONE, SITE, firstFrameEpoch, launch, startServer, state as stateOf,
   waitForState as waitForStateOf,
 } from "./lib.mjs";
 
@@ -304,16 +304,9 @@ describe("the game in a web browser", () => {
       await visit.goto(origin + "/", { waitUntil: "commit", timeout: LOAD_MS });
       const s = await waitForStateOf(visit, "the second visit's first frame", (st) => st.presented > 0, LOAD_MS);
       assert.equal(s.screen, "MENU");
-      // Whatever the visit fetches after its first frame counts too: the sounds, the music.
-      await visit.waitForFunction(
-        () => {
-          const late = Object.values(Module.site.late).filter((f) => f.when === "background");
-          const got = performance.getEntriesByType("resource").filter((r) => late.some((f) => r.name.endsWith(f.url)));
-          return got.length === late.length && got.every((r) => r.responseEnd > 0);
-        },
-        null,
-        { timeout: WAIT_MS, polling: 100 }
-      );
+      // Whatever the visit fetches after its first frame counts too: the sounds, the music, and
+      // the look for a new build that follows them.
+      await visit.evaluate(() => Module.vc.workerChecked);
       const bytes = proxy.bytes(started);
       assert.ok(bytes < SECOND_VISIT_BYTES, `the second visit had ${bytes} bytes over the network`);
       console.log(`second visit: ${bytes} bytes over the network`);
@@ -338,6 +331,57 @@ describe("the game in a web browser", () => {
       );
     } finally {
       await proxy.listen();
+    }
+  });
+
+  it("takes a new build in the background and starts with it the next time", async () => {
+    // The next build: the same files under a new version (a new page and a new worker).
+    const running = await page.evaluate(() => Module.site.version);
+    const next = mkdtempSync(join(tmpdir(), "vc-next-site-"));
+    let nextServer;
+    try {
+      cpSync(SITE, next, { recursive: true });
+      const nextVersion = running.split("").reverse().join("");
+      for (const name of readdirSync(next)) {
+        if (/\.(br|gz)$/.test(name) && /^(index\.html|sw\.js)\./.test(name)) rmSync(join(next, name));
+      }
+      for (const name of ["index.html", "sw.js"]) {
+        const path = join(next, name);
+        writeFileSync(path, readFileSync(path, "utf8").split(running).join(nextVersion));
+      }
+      const started = await startServer(next);
+      nextServer = started.child;
+      proxy.switchTo(started.port);
+
+      // This start still runs the build it had; the new one installs meanwhile.
+      const first = await openGame(() => page.reload({ waitUntil: "commit", timeout: LOAD_MS }));
+      assert.equal(first.screen, "MENU");
+      assert.equal(await page.evaluate(() => Module.site.version), running);
+      // The new worker installed and active: its cache made, nothing installing or waiting. (Asking
+      // the worker itself, over and over, would keep the old one busy, which holds the new back.)
+      const takenOver = () =>
+        page.evaluate(async (v) => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return !!r && !r.installing && !r.waiting && !!r.active && r.active.state === "activated" &&
+            (await caches.has("velvetcrawl-" + v));
+        }, nextVersion);
+      const end = Date.now() + WAIT_MS;
+      while (!(await takenOver()) && Date.now() < end) await page.waitForTimeout(300);
+      const inCharge = await page.evaluate(() => {
+        const channel = new MessageChannel();
+        const answer = new Promise((done) => (channel.port1.onmessage = (e) => done(e.data)));
+        navigator.serviceWorker.controller.postMessage("version", [channel.port2]);
+        return Promise.race([answer, new Promise((done) => setTimeout(() => done(null), 5000))]);
+      });
+      assert.equal(inCharge, nextVersion, "the new build's worker did not take over");
+      const second = await openGame(() => page.reload({ waitUntil: "commit", timeout: LOAD_MS }));
+      assert.equal(second.screen, "MENU");
+      assert.equal(await page.evaluate(() => Module.site.version), nextVersion);
+      assert.ok(second.scores.some((e) => e.name === "Offline"), "the records did not come along");
+    } finally {
+      proxy.switchTo(backendPort);
+      nextServer?.kill();
+      rmSync(next, { recursive: true, force: true });
     }
   });
 

@@ -96,6 +96,14 @@ export class CountingProxy {
     });
   }
 
+  // Sends the connections from now on to another server (a new build of the site), as a site
+  // does when it is updated; the open ones are cut.
+  switchTo(backendPort) {
+    this.backendPort = backendPort;
+    for (const s of this.sockets) s.destroy();
+    this.sockets.clear();
+  }
+
   get origin() {
     return `http://127.0.0.1:${this.port}`;
   }
