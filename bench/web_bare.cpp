@@ -25,7 +25,8 @@ int main(int, char**) {
   }
   SDL_SetRenderDrawColor(renderer, 18, 18, 23, 255);
   SDL_RenderClear(renderer);
-  if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Velvet Crawl", SDL_Color{255, 255, 255, 255})) {
+  if (SDL_Surface* s =
+          TTF_RenderUTF8_Blended(font, "Velvet Crawl", SDL_Color{255, 255, 255, 255})) {
     if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
       const SDL_Rect dst{40, 40, s->w, s->h};
       SDL_RenderCopy(renderer, t, nullptr, &dst);
