@@ -309,6 +309,8 @@ int main(int, char**) {
   a.game->window_h = a.mapping.layout_h;
   a.game->start_up();
   a.canvas = std::make_unique<SdlCanvas>(a.renderer, a.mapping.scale, a.platform);
+  // A font the page fetched before the start (the stored language's) is found by the first look.
+  a.fonts_seen = a.platform.fonts_arrived();
 
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

@@ -1,5 +1,6 @@
 # The web build (emcmake): the game core, the SDL drawing and input of platform/, the web platform
-# and app/web_main.cpp, linked into velvetcrawl.js + .wasm + .data in <build>/site beside our page.
+# and app/web_main.cpp, linked into velvetcrawl.js + .wasm in <build>/link, then put together with
+# its files, our page, the service worker and the manifest into <build>/site (make_site.mjs).
 # The libraries come from the prefix that ./web builds (CMAKE_PREFIX_PATH); no tests, no tools.
 
 set(VC_WEB_PREFIX "${CMAKE_PREFIX_PATH}")

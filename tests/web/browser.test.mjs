@@ -410,6 +410,14 @@ describe("the game in a web browser", () => {
       await page.mouse.click(button.cx, button.cy);
       await waitForState(`the menu in ${locale}`, (st) => st.locale === locale && st.screen === "MENU");
       faces[locale] = await check(locale);
+      if (locale === "ja_JP") {
+        // Started again in Japanese, the game has its face from the first frame on.
+        const again = await openGame(() => page.reload({ waitUntil: "commit", timeout: LOAD_MS }));
+        assert.equal(again.locale, "ja_JP");
+        assert.equal(again.fonts.japanese, "/fonts/NotoSansCJK-JP-subset.otf");
+        assert.deepEqual((await missingGlyphs()).missing, []);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), "ja-JP");
+      }
     }
     assert.equal(faces.ja_JP, "/fonts/NotoSansCJK-JP-subset.otf");
     assert.equal(faces.zh_CN, "/fonts/NotoSansCJK-SC-subset.otf");
