@@ -525,6 +525,7 @@ class Main {
   // ---- Audio --------------------------------------------------------------------------------
   std::unique_ptr<GameAudio> audio;
   bool audio_unlocked = true;  // false while a web page holds the music until the first press
+  bool audio_hold_pressed = false;  // the press came while the browser kept the sound in
 
   // ---- Drawing ------------------------------------------------------------------------------
   bool redraw_requested = false;
