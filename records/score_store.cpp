@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "records/entry_reading.hpp"
 #include "core/json_values.hpp"
 #include "tracks/track_code.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "records/entry_reading.hpp"
 #include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
@@ -266,8 +266,7 @@ void Main::_on_play_track_pressed() {
   if (!track || track->phases.empty()) return;
   _cancel_pending_restart();
   active_track = track;
-  active_track_phase_index = 0;
-  active_track_completed = false;
+  mutable_round()._set_track_progress(0, false);
   auto_play = false;
   debug_test_mode = false;
   _set_screen(AppState::PLAYING);

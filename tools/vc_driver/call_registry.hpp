@@ -60,6 +60,16 @@ class CallRegistry {
   void add(const char* name, R (Main::*fn)(A...) const) {
     add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return (m.*fn)(v...); });
   }
+  // A rule of the round, run as the game runs it: options and clock brought up to date first,
+  // the round's events drained after.
+  template <class R, class... A>
+  void add(const char* name, R (Round::*fn)(A...)) {
+    add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return m.run_rule(fn, v...); });
+  }
+  template <class R, class... A>
+  void add(const char* name, R (Round::*fn)(A...) const) {
+    add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return m.run_rule(fn, v...); });
+  }
   // An adapter: for an operation with a default argument, or one whose arguments must be checked
   // against each other (it then returns a Refusable).
   template <class R, class... A>
