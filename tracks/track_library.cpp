@@ -7,6 +7,7 @@
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
 #include "core/json_values.hpp"
+#include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
@@ -331,9 +332,10 @@ void Main::_on_track_import_confirm_pressed() {
   std::shared_ptr<TrackRecord> record;
   {
     // The decoded text is let go of as soon as the record holds what it keeps of it.
-    const TrackDecodeResult result = decode_track_code(code, i18n);
+    const TrackDecodeResult result = decode_track_code(code);
     if (!result.ok) {
-      if (track_import_error) track_import_error->set_text(result.error);
+      if (track_import_error)
+        track_import_error->set_text(track_problem_text(result.problem, i18n));
       return;
     }
     record = TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
