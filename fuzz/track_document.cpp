@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
+#include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/text_edit.hpp"
 
@@ -13,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vc_fuzz;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string code = code_of(text);
-  const TrackDecodeResult r = decode_track_code(code, strings());
+  const TrackDecodeResult r = decode_track_code(code);
   if (!r.ok) {
-    check(!r.error.empty(), "a refused document has no message");
+    check(!track_problem_text(r.problem, strings()).empty(), "a refused document has no message");
     return 0;
   }
-  check(r.document.is_object() && validate_track_data(r.document, strings()).empty(),
+  check(r.document.is_object() && validate_track_data(r.document).ok(),
         "an accepted document fails validation");
 
   begin_input();

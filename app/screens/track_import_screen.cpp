@@ -1,6 +1,7 @@
 // The import of a track code: the field, Paste, Validate (which decodes the code and adds the track
 // to the library) and the line that says what was wrong with a code.
 #include "game/main.hpp"
+#include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/text_edit.hpp"
@@ -34,9 +35,10 @@ void Main::_on_track_import_confirm_pressed() {
   std::shared_ptr<TrackRecord> record;
   {
     // The decoded text is let go of as soon as the record holds what it keeps of it.
-    const TrackDecodeResult result = decode_track_code(code, i18n);
+    const TrackDecodeResult result = decode_track_code(code);
     if (!result.ok) {
-      if (track_import_error) track_import_error->set_text(result.error);
+      if (track_import_error)
+        track_import_error->set_text(track_problem_text(result.problem, i18n));
       return;
     }
     record =

@@ -170,7 +170,7 @@ TEST(InvalidUtf8InFiles, AFileThatIsNotValidUtf8GetsTheDefaultsAndTheFirstSaveRe
 TEST(InvalidUtf8InFiles, ATrackDocumentThatIsNotValidUtf8IsRefusedAsCorruptJson) {
   using vc_tracks_test::valid_doc;
   const auto refuse = [](const std::string& text) {
-    return decode_track_code(vc_tracks_test::code_of(text), vc_tracks_test::table()).error;
+    return vc_tracks_test::shown(decode_track_code(vc_tracks_test::code_of(text)).problem);
   };
   const std::string corrupt = vc_tracks_test::message("err_code_corrupt_json");
   for (const BadText& bad : BAD_TEXTS) {

@@ -205,8 +205,8 @@ TEST_P(LargeCode, DecodesOrGivesItsMessage) {
   const LargeCodeCase& c = GetParam();
   const std::string code = c.code();
   ASSERT_GE(code.size(), 15 * MB);
-  const TrackDecodeResult r = decode_track_code(code, vc_tracks_test::table());
-  EXPECT_EQ(r.error, vc_tracks_test::message(c.key));
+  const TrackDecodeResult r = decode_track_code(code);
+  EXPECT_EQ(vc_tracks_test::shown(r.problem), vc_tracks_test::message(c.key));
   EXPECT_EQ(r.ok, c.key.empty());
   if (c.key.empty()) {
     EXPECT_EQ(json::parse(r.text), vc_tracks_test::valid_doc());

@@ -305,8 +305,8 @@ TEST(SharedFolder, AHugeMemberOfAPhaseCostsItsTextNotATree) {
   text += "]}]}";
   const std::string code = vc_tracks_test::code_of(text);
   ASSERT_LT(code.size(), 20'000u);
-  const TrackDecodeResult r = decode_track_code(code, vc_tracks_test::table());
-  ASSERT_TRUE(r.ok) << r.error;
+  const TrackDecodeResult r = decode_track_code(code);
+  ASSERT_TRUE(r.ok) << vc_tracks_test::shown(r.problem);
   EXPECT_LT(values_in(r.document), 50u);
   EXPECT_EQ(r.phases_text().size(), text.size() - text.find("[{\"grid") - 1);
 

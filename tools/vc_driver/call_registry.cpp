@@ -89,12 +89,20 @@ json find_imported_track(Main& m, std::string id) {
   const std::shared_ptr<TrackRecord> track = m.track_library._find_imported_track(id);
   return track ? track->to_json() : json(nullptr);
 }
-// The phase as stored, with every member it carries.
+// The phase as play reads it, members named as in the track document: cells as [x, y], the
+// direction and the door's wall as unit cells, null for a start or a target the phase lacks.
 json current_phase(Main& m) {
-  if (!m._current_phase()) return nullptr;
-  const json phases = json::parse(m.active_track->phases_text(), nullptr, false);
-  const auto index = static_cast<std::size_t>(m._current_phase() - m.active_track->phases.data());
-  return phases.is_array() && index < phases.size() ? phases[index] : json(nullptr);
+  const TrackPhase* p = m._current_phase();
+  if (!p) return nullptr;
+  return {{"obstacles", cells_json(p->obstacles)},
+          {"snake_start", p->snake_start ? cell_json(*p->snake_start) : json(nullptr)},
+          {"snake_start_dir", cell_json(p->snake_start_dir)},
+          {"door_enabled", p->door_enabled},
+          {"door_side", cell_json(p->door_side)},
+          {"door_row", p->door_row},
+          {"food_points", cells_json(p->food_points)},
+          {"target_score", p->target_score ? json(*p->target_score) : json(nullptr)},
+          {"name", p->name}};
 }
 
 }  // namespace
