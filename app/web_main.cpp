@@ -169,8 +169,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
   if (!app || !app->game || !app->canvas) return "{}";
   WebApp& a = *app;
   const Main& g = *a.game;
+  const Round& r = g.round();
   nlohmann::json head = nullptr;
-  if (!g.mutable_round().snake.empty()) head = {g.mutable_round().snake.front().x, g.mutable_round().snake.front().y};
+  if (!r.snake.empty()) head = {r.snake.front().x, r.snake.front().y};
   nlohmann::json scores = nlohmann::json::array();
   for (const auto& e : g.score_store.all_scores) {
     if (!e.is_object()) continue;
@@ -188,10 +189,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"presented", a.presented},
       {"first_frame_ms", a.first_frame_ms},
       {"head", head},
-      {"direction", {g.mutable_round().direction.x, g.mutable_round().direction.y}},
-      {"length", g.mutable_round().snake.size()},
-      {"score", g.mutable_round().score},
-      {"game_over", g.mutable_round().game_over},
+      {"direction", {r.direction.x, r.direction.y}},
+      {"length", r.snake.size()},
+      {"score", r.score},
+      {"game_over", r.game_over},
       {"name_prompt", g.name_entry_panel_visible},
       {"game_over_panel", g.game_over_panel_visible},
       {"audio_unlocked", g.audio_unlocked},
@@ -263,13 +264,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_test_missing_glyphs() {
 
 // Puts the only fruit `cells` cells ahead of the snake's head; 0 when that cell is off the board.
 extern "C" EMSCRIPTEN_KEEPALIVE int vc_test_place_fruit_ahead(int cells) {
-  if (!app || !app->game || app->game->snake.empty()) return 0;
+  if (!app || !app->game || app->game->round().snake.empty()) return 0;
   Main& g = *app->game;
-  const Cell c{g.mutable_round().snake.front().x + g.mutable_round().direction.x * cells,
-               g.mutable_round().snake.front().y + g.mutable_round().direction.y * cells};
+  Round& r = g.mutable_round();
+  const Cell c{r.snake.front().x + r.direction.x * cells, r.snake.front().y + r.direction.y * cells};
   if (c.x < 0 || c.y < 0 || c.x >= GRID_W || c.y >= GRID_H) return 0;
-  g.mutable_round().food_list.clear();
-  g.mutable_round().food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
+  r.food_list.clear();
+  r.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
   g._request_redraw();
   return 1;
 }
