@@ -125,7 +125,9 @@ TEST(SharedFolder, TracksImportedByEachSurviveAndADeletionStays) {
   ASSERT_EQ(import(b, sample_code("spiral_climb")), "");
   const std::vector<std::string> names = file_track_names(tracks);
   EXPECT_EQ(names.size(), 2u);
-  for (const json& t : parsed_file(tracks)["tracks"]) EXPECT_NE(t.value("id", ""), maze);
+  // Kept whole while its list is walked: a loop over a member of a temporary reads freed memory.
+  const json saved = parsed_file(tracks);
+  for (const json& t : saved.value("tracks", json::array())) EXPECT_NE(t.value("id", ""), maze);
 }
 
 TEST(SharedFolder, ARecordSavedOnATrackTheOtherDeletedBringsItBack) {
