@@ -389,7 +389,7 @@ class Main {
  private:
   // A HUD text as last formatted, with what it was formatted from: the HUD update formats a text
   // again only when that has changed, so the update that runs every frame during an effect costs
-  // a few comparisons and allocates nothing (ui/hud.cpp).
+  // a few comparisons and allocates nothing (app/screens/hud.cpp).
   // A few recent texts are kept, so a value that goes back and forth (the speed near a wall) is
   // not formatted again either.
   struct HudTextMemo {

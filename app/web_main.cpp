@@ -29,7 +29,7 @@
 #include <string>
 
 #include "audio/game_audio.hpp"
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 #include "app/main.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"

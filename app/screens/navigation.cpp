@@ -1,6 +1,6 @@
 // Moving between screens: the screen switch, the navigation handlers, the change of language
 // with its rebuild of every widget, and the donation screen.
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 #include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
