@@ -347,6 +347,16 @@ class Main {
   // Returns true when the board picture changed.
   bool run_frame();
   void _on_frame();
+  // Whether the per-frame callback moves something on at the next frame with nothing else
+  // changed: the music's cross-fade, or the HUD counting an effect down.
+  bool animating() const;
+
+  // ---- The loop's view of the timers ------------------------------------------------------
+  // The earliest deadline of a running timer, or +infinity.
+  double next_deadline() const { return timers.next_deadline(); }
+  // Fires every due timer in deadline order; a repeating one more than `resync_after` seconds
+  // behind starts afresh from now.
+  void fire_due_timers(double resync_after) { timers.run_due(resync_after); }
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;
