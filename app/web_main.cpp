@@ -23,13 +23,12 @@
 // snake's way, and the characters of the current language that its face lacks.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <emscripten/eventloop.h>
-
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -39,6 +38,7 @@
 #include "app/window_view.hpp"
 #include "audio/game_audio.hpp"
 #include "audio/main_audio.hpp"
+#include "core/utf8.hpp"
 #include "game/main.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"
@@ -48,7 +48,6 @@
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 
 namespace {
 
@@ -250,9 +249,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"layout_size", {g.window_w, g.window_h}},
       {"presented", a.presented},
       {"loop",
-       {{"frames", a.frames},
-        {"wakeups", a.wakeups},
-        {"idle", !a.frame_asked && a.alarm == 0}}},
+       {{"frames", a.frames}, {"wakeups", a.wakeups}, {"idle", !a.frame_asked && a.alarm == 0}}},
       {"first_frame_ms", a.first_frame_ms},
       {"head", head},
       {"direction", {g.direction.x, g.direction.y}},
@@ -388,5 +385,5 @@ int main(int, char**) {
 
   SDL_AddEventWatch(wake_on_event, nullptr);
   ask_frame(a);  // the first frame
-  return 0;  // the page keeps running: the frames and the alarms call back in
+  return 0;      // the page keeps running: the frames and the alarms call back in
 }

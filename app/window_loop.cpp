@@ -45,7 +45,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
       next_frame += FRAME;
       if (next_frame < now) next_frame = now + FRAME;  // fell behind, or was idle: no burst
     }
-    if (counts && now >= counts->since) {
+    if (counts && counts->counts(now)) {
       counts->frames += done.frame_ran;
       counts->paints += done.painted;
     }
@@ -54,7 +54,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
     const double wake = next.at_next_frame ? std::min(next_frame, next.deadline) : next.deadline;
     SDL_Event ev;
     const bool got = wait_event_until(wake, next.deadline <= wake, ev, clock);
-    if (counts && clock() >= counts->since) ++counts->wakeups;
+    if (counts && counts->counts(clock())) ++counts->wakeups;
     if (!got) continue;
     do {
       if (ev.type == SDL_QUIT) {

@@ -15,12 +15,14 @@ class Platform;
 inline constexpr double LAYOUT_W = 720.0;
 inline constexpr double LAYOUT_H = 1280.0;
 
-// What the loop did, counted from `since` on (the benchmark of the idle loop reads it).
+// What the loop did from `since` up to `until` (the benchmark of the idle loop reads it).
 struct LoopCounts {
   double since = 0.0;  // on the platform's clock
-  long wakeups = 0;    // returns from the loop's wait: an event, a deadline or a frame's time
-  long frames = 0;     // frames run
-  long paints = 0;     // frames painted and shown
+  double until = 0.0;
+  bool counts(double t) const { return t >= since && t < until; }
+  long wakeups = 0;  // returns from the loop's wait: an event, a deadline or a frame's time
+  long frames = 0;   // frames run
+  long paints = 0;   // frames painted and shown
 };
 
 struct WindowLoopOptions {
