@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 void HeadlessRunner::advance(double seconds) {
   if (!(seconds > 0.0)) return;  // also refuses NaN

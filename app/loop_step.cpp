@@ -1,6 +1,6 @@
 #include "app/loop_step.hpp"
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 StepDone LoopStep::run(Main& game, LoopView& view, bool frame_time) {
   StepDone done;

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/main.hpp"
 #include "app/window_loop.hpp"
-#include "game/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_platform.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "app/event_wait.hpp"
 #include "app/loop_step.hpp"
+#include "app/main.hpp"
 #include "app/window_view.hpp"
-#include "game/main.hpp"
 #include "platform/sdl_canvas.hpp"
 
 namespace {

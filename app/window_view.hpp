@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "app/loop_step.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
 #include "ui/colors.hpp"

@@ -17,9 +17,9 @@
 #include <ctime>
 #include <limits>
 
+#include "app/main.hpp"
 #include "app/window_loop.hpp"
 #include "bench/window_setup.hpp"
-#include "game/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_platform.hpp"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/headless_runner.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 
 namespace vc_fuzz {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/headless_runner.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "tests/ui/ui_fixture.hpp"
 #include "ui/recording_canvas.hpp"
 
@@ -173,8 +173,8 @@ TEST_P(LoopSceneTest, SleepingShowsAndPlaysWhatEveryFrameDoes) {
 
   EXPECT_EQ(first_difference(loop.pictures(), reference.pictures()), "") << "what is shown";
   EXPECT_EQ(first_difference(sound_log(sleeping), sound_log(every)), "") << "what is played";
-  EXPECT_EQ(sleeping.main.snake, every.main.snake);
-  EXPECT_EQ(sleeping.main.score, every.main.score);
+  EXPECT_EQ(sleeping.main.round().snake, every.main.round().snake);
+  EXPECT_EQ(sleeping.main.round().score, every.main.round().score);
   EXPECT_EQ(loop.answer().only_on_input(), scene.ends_idle);
   EXPECT_LT(loop.frames, reference.frames);
 }
@@ -219,13 +219,13 @@ TEST(LoopStepTest, HeadlessRunnerRunsEveryFrameAndTimersOnTime) {
 
   runner.advance(FRAME / 3);  // the game starts between two frames, and so its ticks fall
   g.main._on_start_game_pressed();
-  const double tick_at = g.main.move_timer.deadline();
-  const Cell head = g.main.snake.front();
+  const double tick_at = g.main.round().move_timer.deadline();
+  const Cell head = g.main.round().snake.front();
   runner.advance(tick_at - runner.now() - 1e-6);
-  EXPECT_EQ(g.main.snake.front(), head) << "moved before its tick";
+  EXPECT_EQ(g.main.round().snake.front(), head) << "moved before its tick";
   const int frames = runner.frames();
   runner.advance(2e-6);
-  EXPECT_NE(g.main.snake.front(), head) << "did not move at its tick";
+  EXPECT_NE(g.main.round().snake.front(), head) << "did not move at its tick";
   EXPECT_EQ(runner.frames(), frames) << "the tick waited for a frame";
 }
 

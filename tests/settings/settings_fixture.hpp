@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/headless_runner.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "ui/widgets/button.hpp"
