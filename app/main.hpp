@@ -240,6 +240,9 @@ class Main {
   // Returns true when the board picture changed.
   bool run_frame();
   void _on_frame();
+  // Whether the per-frame callback moves something on at the next frame with nothing else
+  // changed: the music's cross-fade, or the HUD counting an effect down.
+  bool animating() const;
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;

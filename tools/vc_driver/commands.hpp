@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/headless_platform.hpp"
+#include "app/headless_runner.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "tools/vc_driver/call_registry.hpp"
 #include "tools/vc_driver/json_forms.hpp"
