@@ -209,6 +209,8 @@ int main(int, char**) {
           mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
+        InputEvent left;  // the mouse leaving the window
+        if (translate_input(ev, mapping, left)) game.handle_input(left);
         dirty = true;
       } else {
         InputEvent input;
