@@ -95,6 +95,8 @@ void handle_events(WebApp& a) {
         a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
         a.game->_on_window_resized(a.mapping.layout_w, a.mapping.layout_h);
       }
+      InputEvent left;  // the mouse leaving the page's canvas
+      if (translate_input(ev, a.mapping, left)) a.game->handle_input(left);
       a.step.invalidate();
       continue;
     }

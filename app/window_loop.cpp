@@ -66,6 +66,8 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
           mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
+        InputEvent left;  // the mouse leaving the window
+        if (translate_input(ev, mapping, left)) game.handle_input(left);
         step.invalidate();
       } else {
         InputEvent input;

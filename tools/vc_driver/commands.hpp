@@ -30,6 +30,7 @@ class Driver {
   bool touch(const json& cmd, json& answer, std::string& err);
   bool swipe(const json& cmd, json& answer, std::string& err);
   bool click(const json& cmd, json& answer, std::string& err);
+  bool mouse(const json& cmd, json& answer, std::string& err);
   bool press(const json& cmd, json& answer, std::string& err);
   bool type(const json& cmd, json& answer, std::string& err);
   bool screen(const json& cmd, json& answer, std::string& err);
