@@ -20,6 +20,7 @@
 #include "game/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/sdl_input.hpp"
 #include "ui/colors.hpp"
@@ -162,6 +163,9 @@ int main(int, char**) {
   with_stderr_quiet([&] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   });
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  Gamepads gamepads;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Main game(platform);
   WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
@@ -210,14 +214,17 @@ int main(int, char**) {
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
         dirty = true;
-      } else {
+      } else if (!gamepads.on_device_event(ev)) {
         InputEvent input;
-        if (translate_input(ev, mapping, input)) game.handle_input(input);
+        if (gamepads.translate(ev, input) || translate_input(ev, mapping, input)) {
+          game.handle_input(input);
+        }
       }
     } while (running && SDL_PollEvent(&ev));
   }
 
   platform.sound.reset();  // the loop is over: nothing plays from here on
+  gamepads.close_all();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
