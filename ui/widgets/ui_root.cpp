@@ -91,6 +91,7 @@ void UiRoot::draw(Canvas& c) {
 
 void UiRoot::focus(Widget* w) {
   focus_from_screen_ = false;
+  focus_given_ = true;
   if (w == focused_) return;
   if (focused_) set_focused_flag(focused_, false);
   focused_ = (w && w->takes_focus()) ? w : nullptr;
@@ -108,11 +109,18 @@ void UiRoot::follow_screen() {
   // Lists are built again when their screen opens: a focused button of the old list is gone.
   if (focused_ && !widget_in_tree(*layer_, focused_)) focused_ = nullptr;
   Panel* screen = focus_scope(*layer_);
+  const bool opened = screen != screen_;
+  // A screen that opens keeps only a focus its own opening gave (the record prompt's field).
+  const bool given = focus_given_;
   screen_ = screen;
-  if (!screen || (focused_ && widget_in_tree(*screen, focused_))) return;
+  focus_given_ = false;
+  if (!screen) return;
+  const bool inside = focused_ && widget_in_tree(*screen, focused_);
+  if (inside && (!opened || given)) return;
   collect_focus_stops(*screen, stops_);
   focus(first_focus_stop(stops_));
   focus_from_screen_ = true;
+  focus_given_ = false;
 }
 
 bool UiRoot::navigate(const InputEvent& ev) {

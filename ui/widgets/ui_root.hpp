@@ -60,6 +60,7 @@ class UiRoot {
   Widget* focused_ = nullptr;
   Panel* screen_ = nullptr;          // the screen the focus last followed
   bool focus_from_screen_ = false;   // the focus is where the screen opened, not moved by the player
+  bool focus_given_ = false;         // focus() was called since the screen was last followed
   bool focus_ring_ = false;
   std::vector<Widget*> stops_;       // scratch for navigation
   double press_x_ = 0, press_y_ = 0;
