@@ -161,8 +161,8 @@ TEST_F(GamepadTest, TheMenuAndAGameByThePadAlone) {
   play(stick(0, 0));
   play(stick(-30000, 0));
   EXPECT_EQ(g.main.app_state, AppState::PLAYING);
-  EXPECT_TRUE(g.main.move_timer.running());
-  EXPECT_EQ(g.main.direction_queue, (std::vector<Cell>{DIR_UP, DIR_LEFT}));
+  EXPECT_TRUE(g.main.mutable_round().move_timer.running());
+  EXPECT_EQ(g.main.mutable_round().direction_queue, (std::vector<Cell>{DIR_UP, DIR_LEFT}));
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST_F(KeyboardScreensTest, EnterOnTheGameOverPanelPlaysAgainWhereverTheFocusIs)
   ASSERT_EQ(focused(), "gameover_menu");
   send(Key::ENTER);
   EXPECT_EQ(m.app_state, AppState::PLAYING);
-  EXPECT_FALSE(m.game_over);
-  EXPECT_TRUE(m.move_timer.running());
+  EXPECT_FALSE(m.mutable_round().game_over);
+  EXPECT_TRUE(m.mutable_round().move_timer.running());
 
   g.die_in_game();
   send(Key::DOWN, 2);
@@ -143,7 +143,7 @@ TEST_F(KeyboardScreensTest, TheRecordPromptTypesInItsFieldAndSkipsByEscape) {
   for (bool skip : {true, false}) {
     SCOPED_TRACE(skip ? "Escape" : "Tab to Save, then Space");
     m._on_start_game_pressed();
-    m.score = 5;
+    m.mutable_round().score = 5;
     m._end_game("wall");
     g.layout();
     ASSERT_TRUE(m.name_entry_panel_visible);
@@ -171,10 +171,10 @@ TEST_F(KeyboardScreensTest, ARunningGameKeepsItsKeys) {
   for (Key k : {Key::ESCAPE, Key::TAB, Key::ACTIVATE, Key::ENTER}) send(k);
   m.handle_input(key(Key::CHARACTER, false, " "));
   EXPECT_EQ(m.app_state, AppState::PLAYING);
-  EXPECT_FALSE(m.game_over);
-  EXPECT_TRUE(m.move_timer.running());
+  EXPECT_FALSE(m.mutable_round().game_over);
+  EXPECT_TRUE(m.mutable_round().move_timer.running());
   send(Key::UP);
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_UP});
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP});
 }
 
 TEST_F(KeyboardScreensTest, AChangeOfLanguageByKeysStaysOnTheLanguageButton) {
