@@ -220,6 +220,16 @@ TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedWidgetOnlyWhenShown) {
   EXPECT_EQ(ring[1], (Rect{r.x, r.y + r.h - t, r.w, t}));
   EXPECT_EQ(ring[2], (Rect{r.x, r.y + t, t, r.h - 2 * t}));
   EXPECT_EQ(ring[3], (Rect{r.x + r.w - t, r.y + t, t, r.h - 2 * t}));
+
+  // On a row of steps the row is ringed too, a little outside it.
+  root.focus(root.find("plus"));
+  const std::vector<Rect> both = ring_rects();
+  ASSERT_EQ(both.size(), 8u);
+  const Rect& row = root.find("plus")->parent->rect;
+  const double gap = UiRoot::STEP_ROW_RING_GAP;
+  EXPECT_EQ(both[0], (Rect{root.find("plus")->rect.x, root.find("plus")->rect.y,
+                           root.find("plus")->rect.w, t}));
+  EXPECT_EQ(both[4], (Rect{row.x - gap, row.y - gap, row.w + 2 * gap, t}));
 }
 
 TEST_F(FocusTest, ANewScreenOpensOnItsFirstButtonAndKeepsAFieldGivenTheFocus) {

@@ -182,12 +182,20 @@ void UiRoot::draw_focus_ring(Canvas& c) {
       ++clips;
     }
   }
-  const Rect& r = focused_->rect;
   const double t = FOCUS_RING_WIDTH;
-  c.fill_rect(r.x, r.y, r.w, t, theme::FOCUS_RING);
-  c.fill_rect(r.x, r.y + r.h - t, r.w, t, theme::FOCUS_RING);
-  c.fill_rect(r.x, r.y + t, t, r.h - 2 * t, theme::FOCUS_RING);
-  c.fill_rect(r.x + r.w - t, r.y + t, t, r.h - 2 * t, theme::FOCUS_RING);
+  const auto ring = [&c, t](const Rect& r) {
+    c.fill_rect(r.x, r.y, r.w, t, theme::FOCUS_RING);
+    c.fill_rect(r.x, r.y + r.h - t, r.w, t, theme::FOCUS_RING);
+    c.fill_rect(r.x, r.y + t, t, r.h - 2 * t, theme::FOCUS_RING);
+    c.fill_rect(r.x + r.w - t, r.y + t, t, r.h - 2 * t, theme::FOCUS_RING);
+  };
+  ring(focused_->rect);
+  // A row of steps is ringed whole as well: Left and Right step it wherever in it the focus is.
+  if (auto* row = dynamic_cast<Box*>(focused_->parent); row && row->arrow_steps) {
+    const Rect& r = row->rect;
+    ring({r.x - STEP_ROW_RING_GAP, r.y - STEP_ROW_RING_GAP, r.w + 2 * STEP_ROW_RING_GAP,
+          r.h + 2 * STEP_ROW_RING_GAP});
+  }
   while (clips-- > 0) c.pop_clip();
 }
 

@@ -46,6 +46,7 @@ class UiRoot {
 
   static constexpr double DRAG_SCROLL_THRESHOLD = 12;
   static constexpr double FOCUS_RING_WIDTH = 4;
+  static constexpr double STEP_ROW_RING_GAP = 6;  // the ring around a row of steps stands off it
 
  private:
   // Follows the screen shown: a new screen gets its first button focused, a focused widget that
