@@ -44,6 +44,7 @@
 #include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
@@ -82,6 +83,7 @@ struct WebApp {
   std::string locale;             // the game's language as the page was last told it
   int fonts_seen = 0;             // the fonts the text system has looked at
   bool rebuild_for_font = false;  // a font arrived; the widgets are built again on the menu
+  Gamepads gamepads;              // the browser's gamepads, through SDL's game controllers
 };
 
 WebApp* app = nullptr;
@@ -100,8 +102,11 @@ void handle_events(WebApp& a) {
       a.step.invalidate();
       continue;
     }
+    if (a.gamepads.on_device_event(ev)) continue;
     InputEvent input;
-    if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
+    if (a.gamepads.translate(ev, input) || translate_input(ev, a.mapping, input)) {
+      a.game->handle_input(input);
+    }
   }
 }
 
@@ -352,6 +357,8 @@ int main(int, char**) {
     std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
     return 1;
   }
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   app = new WebApp();
   WebApp& a = *app;
   int w, h;
