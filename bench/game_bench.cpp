@@ -93,22 +93,6 @@ void BM_OnTickAutoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_OnTickAutoplay)->UseManualTime();
 
-// What a tick changes that may legitimately need memory: the fruit eaten and its replacement,
-// the score and its text, a power fruit, the mouse, the wide snake, a door and its crossing, a
-// level, the end.
-struct TickSignature {
-  int score;
-  std::size_t length, fruits;
-  bool power, mouse, door, crossing, paused, over;
-  int wide, level;
-  static TickSignature of(const Main& g) {
-    return {g.score,       g.snake.size(),         g.food_list.size(),      g.power_fruit.has_value(),
-            g.mouse.has_value(), g.door_open,     g.door_crossing_active, g.door_crossing_paused,
-            g.game_over,   g.wide_level,           g.current_level};
-  }
-  bool operator==(const TickSignature&) const = default;
-};
-
 // Allocations in 1000 movement ticks of an autoplay game with every option on, after 3000 ticks
 // of warm-up in which the containers grow. A plain move (nothing eaten, nothing spawned, nothing
 // ended) must allocate nothing; the other ticks are counted apart.

@@ -3,7 +3,9 @@
 // Text is rendered at the output pixel size (font pixel size = round(font size x scale)), so it
 // stays crisp on scaled and high-DPI windows; measurements are converted back to layout pixels.
 // Images are loaded once per asset (an asset that fails to load is remembered as absent) and
-// scaled into the rectangle they are drawn in. Clip rectangles nest by intersection.
+// scaled into the rectangle they are drawn in. The scaled picture is kept, for the size the image
+// was last drawn at: a renderer asked to scale on every frame (the software one) would make and
+// free a picture of that size every time. Clip rectangles nest by intersection.
 //
 // The canvas owns its textures: destroy it (or call release_textures) before its renderer. After
 // SDL_Quit the textures are gone with the renderer and the canvas leaves them alone.
@@ -77,11 +79,16 @@ class SdlCanvas : public Canvas, public TextMetrics {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // null when absent or not drawable
     int w = 0, h = 0;
     bool present = false;
+    std::unique_ptr<SDL_Texture, TextureDeleter> scaled;  // `texture` at scaled_w x scaled_h
+    int scaled_w = 0, scaled_h = 0;
   };
 
   void set_color(Color c);
   int px(double v) const;
-  const Image& image(const std::string& asset);
+  Image& image(const std::string& asset);
+  // The image as drawn at w x h output pixels: its kept scaled copy, made when the size changed;
+  // the image itself when it needs no scaling or the renderer draws into no texture.
+  SDL_Texture* scaled(Image& img, int w, int h);
 
   SDL_Renderer* renderer_;
   double scale_;
