@@ -39,7 +39,7 @@ SdlCanvas::~SdlCanvas() {
     text_->abandon_textures();
     for (auto& [asset, img] : images_) {
       (void)img.texture.release();
-      (void)img.scaled.release();
+      for (Image::Scaled& copy : img.scaled) (void)copy.texture.release();
     }
   }
   release_textures();
@@ -168,10 +168,14 @@ void SdlCanvas::draw_image(const std::string& asset, double x, double y, double 
 SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
   SDL_Texture* original = img.texture.get();
   if (!original || (w == img.w && h == img.h)) return original;
-  if (img.scaled && img.scaled_w == w && img.scaled_h == h) return img.scaled.get();
-  img.scaled.reset();
+  for (Image::Scaled& copy : img.scaled) {
+    if (copy.texture && copy.w == w && copy.h == h) return copy.texture.get();
+  }
+  // A graphics card scales as it draws, with nothing to allocate, and may lose what was drawn
+  // into textures when its device is reset: only the software renderer is given copies.
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+      !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     return original;
   }
   std::unique_ptr<SDL_Texture, TextureDeleter> copy(
@@ -192,10 +196,9 @@ SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
   SDL_SetRenderTarget(renderer_, frame);
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
   SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-  img.scaled = std::move(copy);
-  img.scaled_w = w;
-  img.scaled_h = h;
-  return img.scaled.get();
+  std::swap(img.scaled[0], img.scaled[1]);
+  img.scaled[0] = Image::Scaled{std::move(copy), w, h};
+  return img.scaled[0].texture.get();
 }
 
 // --- clipping ---------------------------------------------------------------------------------

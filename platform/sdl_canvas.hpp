@@ -4,8 +4,8 @@
 // stays crisp on scaled and high-DPI windows; measurements are converted back to layout pixels.
 // Images are loaded once per asset (an asset that fails to load is remembered as absent) and
 // scaled into the rectangle they are drawn in. The scaled picture is kept, for the size the image
-// was last drawn at: a renderer asked to scale on every frame (the software one) would make and
-// free a picture of that size every time. Clip rectangles nest by intersection.
+// was drawn at (the two latest sizes) when the renderer is the software one, which would
+// otherwise make and free a picture of that size for every drawing. Clip rectangles nest by intersection.
 //
 // The canvas owns its textures: destroy it (or call release_textures) before its renderer. After
 // SDL_Quit the textures are gone with the renderer and the canvas leaves them alone.
@@ -79,15 +79,18 @@ class SdlCanvas : public Canvas, public TextMetrics {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // null when absent or not drawable
     int w = 0, h = 0;
     bool present = false;
-    std::unique_ptr<SDL_Texture, TextureDeleter> scaled;  // `texture` at scaled_w x scaled_h
-    int scaled_w = 0, scaled_h = 0;
+    struct Scaled {
+      std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the image at w x h
+      int w = 0, h = 0;
+    };
+    Scaled scaled[2];  // the latest first
   };
 
   void set_color(Color c);
   int px(double v) const;
   Image& image(const std::string& asset);
   // The image as drawn at w x h output pixels: its kept scaled copy, made when the size changed;
-  // the image itself when it needs no scaling or the renderer draws into no texture.
+  // the image itself when it needs no scaling or the renderer scales it as it draws.
   SDL_Texture* scaled(Image& img, int w, int h);
 
   SDL_Renderer* renderer_;
