@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "bench/window_setup.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const double t_start_up = ms_since(t0);
 
   SdlCanvas canvas(w.renderer, mapping.scale, platform);
-  game.timers.run_due(0.25);
+  game.fire_due_timers(0.25);
   game.run_frame();
   canvas.set_scale(mapping.scale);
   game.layout_ui(canvas);

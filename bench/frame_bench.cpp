@@ -39,12 +39,12 @@ struct FrameScene {
     set_up_crowded_board(g);
     g.auto_play = false;
     g._update_autoplay_label();
-    g._eat_power_fruit("wide");
+    g.run_rule(&Round::_eat_power_fruit, PowerFruitKind::WIDE);
     g._request_redraw();
   }
   // Keeps the effect running however long a benchmark goes on (30 s of frames at most per run).
   void keep_effect() {
-    if (b.game.wide_timer.time_left() < 2.0) b.game.wide_timer.start();
+    if (b.game.time_left(b.game.round().wide_timer) < 2.0) b.game.mutable_round().start_timer(b.game.mutable_round().wide_timer);
   }
   void advance_frame() { b.platform.virtual_now += 1.0 / 60.0; }
   BenchGame b;
@@ -126,7 +126,7 @@ struct LoopFrame {
   bool operator()() {
     Main& g = b.game;
     b.platform.virtual_now += 1.0 / 60.0;
-    g.timers.run_due(0.25);
+    g.fire_due_timers(0.25);
     bool dirty = g.run_frame();
     g.layout_ui(canvas);
     if (dirty || g.ui_needs_redraw()) {
@@ -175,9 +175,9 @@ void BM_FrameAllocations(benchmark::State& state) {
   Main& g = scene.b.game;
   SdlCanvas canvas(target.renderer, 1.0, scene.b.platform);
   LoopFrame frame(scene.b, canvas, target.renderer);
-  g.move_timer.stop();                   // the board stands still
+  g.mutable_round().move_timer.stop();   // the board stands still
   for (int i = 0; i < 60; ++i) frame();  // warm-up: the first layout, fonts, textures
-  g.wide_timer.start();                  // a full 30 s of countdown ahead
+  g.mutable_round().start_timer(g.mutable_round().wide_timer);  // a full 30 s of countdown ahead
   alloc_counter::note_loaded_objects();
 
   FrameTally quiet, changed;
@@ -208,7 +208,7 @@ void BM_MovingFrameAllocations(benchmark::State& state) {
   SdlCanvas canvas(target.renderer, 1.0, b.platform);
   LoopFrame frame(b, canvas, target.renderer);
   auto restart_when_over = [&] {
-    if (g.game_over) g._start_new_game();
+    if (g.round().game_over) g._start_new_game();
   };
   for (int i = 0; i < 1200; ++i) {
     frame();
@@ -220,10 +220,10 @@ void BM_MovingFrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 3000; ++i) {
       const TickSignature s0 = TickSignature::of(g);
-      const Cell head = g.snake.front();
+      const Cell head = g.round().snake.front();
       frame.counted([&](bool painted, std::uint64_t rendered) -> FrameTally* {
         if (rendered > 0) return &text;
-        const bool plain_move = g.snake.front() != head && TickSignature::of(g) == s0;
+        const bool plain_move = g.round().snake.front() != head && TickSignature::of(g) == s0;
         if (painted && plain_move) return &moved;
         return painted ? &other : nullptr;
       });
