@@ -1,6 +1,8 @@
 #include "platform/sdl_text.hpp"
 
-#ifndef __EMSCRIPTEN__
+// Linux finds the fonts with fontconfig; a browser and Windows have none.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#define VC_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
 #endif
 #include <sys/stat.h>
@@ -15,6 +17,11 @@ namespace {
 // A browser has no fontconfig and no system fonts: the page preloads our subsets of the two faces.
 constexpr const char* WEB_FONT_CHINESE = "/fonts/NotoSansCJK-SC-subset.otf";
 constexpr const char* WEB_FONT_JAPANESE = "/fonts/NotoSansCJK-JP-subset.otf";
+#elif defined(_WIN32)
+// Windows: the game carries the same subsets, and DejaVu Sans, in fonts/ beside velvetcrawl.exe.
+constexpr const char* WIN_FONT_CHINESE = "fonts/NotoSansCJK-SC-subset.otf";
+constexpr const char* WIN_FONT_JAPANESE = "fonts/NotoSansCJK-JP-subset.otf";
+constexpr const char* WIN_FONT_DEJAVU = "fonts/DejaVuSans.ttf";
 #else
 constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr long NOTO_CJK_JAPANESE_INDEX = 0;
@@ -30,7 +37,7 @@ bool is_file(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef VC_FONTCONFIG
 // Asks fontconfig for a family; succeeds only when the match really is that family (fontconfig
 // always answers with something, usually a font of another family).
 bool fontconfig_match(FcConfig* config, const char* family, std::string& path, long& index) {
@@ -193,6 +200,16 @@ void SdlText::find_fonts() {
   add(standard, {WEB_FONT_CHINESE, 0});
   add(japanese, {WEB_FONT_JAPANESE, 0});
   add(japanese, {WEB_FONT_CHINESE, 0});
+#elif defined(_WIN32)
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  for (const char* file : {WIN_FONT_CHINESE, WIN_FONT_DEJAVU}) add(standard, {dir + file, 0});
+  for (const char* file : {WIN_FONT_JAPANESE, WIN_FONT_CHINESE, WIN_FONT_DEJAVU}) {
+    add(japanese, {dir + file, 0});
+  }
 #else
   // A configuration of our own, dropped after the search: the shared one is never freed.
   FcConfig* config = FcInitLoadConfigAndFonts();

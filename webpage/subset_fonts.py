@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Makes the web build's two fonts: subsets of the Noto Sans CJK collection.
 
-    subset_fonts.py STRINGS_CSV NOTO_CJK_TTC OUT_DIR
+    subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR
 
 The browser has no system fonts the game could find, so the page preloads its own: face 0 of the
 collection (Japanese forms) and face 2 (Simplified Chinese, the face of every other language),
 each cut down to every character of the string table plus Latin, Greek, Cyrillic and common
 punctuation in full (player names and pasted text in those scripts draw too). The game draws
 without HarfBuzz on the web, so the layout tables go, and so do hinting and vertical metrics.
+
+--hinted keeps the hinting and the layout tables: the Windows build draws with HarfBuzz and
+FreeType's hinting as Linux does, and so draws every text pixel for pixel as Linux does.
 """
 import sys
 from pathlib import Path
@@ -27,8 +30,11 @@ RANGES = [
 
 
 def main(argv):
+    hinted = len(argv) > 1 and argv[1] == "--hinted"
+    if hinted:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 4:
-        print("usage: subset_fonts.py STRINGS_CSV NOTO_CJK_TTC OUT_DIR", file=sys.stderr)
+        print("usage: subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR", file=sys.stderr)
         return 2
     csv_path, ttc_path, out_dir = Path(argv[1]), Path(argv[2]), Path(argv[3])
     text = csv_path.read_text(encoding="utf-8")
@@ -38,10 +44,14 @@ def main(argv):
         codepoints.update(range(lo, hi + 1))
     out_dir.mkdir(parents=True, exist_ok=True)
     options = subset.Options()
-    options.layout_features = []
-    options.hinting = False
     options.desubroutinize = True
-    options.drop_tables += ["vhea", "vmtx", "VORG", "GSUB", "GPOS", "GDEF", "BASE", "DSIG"]
+    options.drop_tables += ["vhea", "vmtx", "VORG", "BASE", "DSIG"]
+    if hinted:
+        options.layout_features = ["*"]
+    else:
+        options.layout_features = []
+        options.hinting = False
+        options.drop_tables += ["GSUB", "GPOS", "GDEF"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
     options.notdef_outline = True
     options.ignore_missing_unicodes = True

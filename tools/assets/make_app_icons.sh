@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the application icon in the sizes the desktop asks for, from the menu's snake icon
 # (assets/icons/icon_snake.png, 128 x 128, installed as it is): packaging/icons/velvetcrawl-48.png
-# and packaging/icons/velvetcrawl-256.png. The results are committed, so a build needs no
+# and packaging/icons/velvetcrawl-256.png, and the Windows icon packaging/icons/velvetcrawl.ico
+# (16, 24, 32, 48, 64, 128 and 256 pixels: Explorer, the taskbar and the title bar each pick
+# their own). The results are committed, so a build needs no
 # ImageMagick; run this again after the snake icon changes. Same input, byte-identical output.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,3 +18,7 @@ for size in 48 256; do
   [ "$(identify -format '%wx%h' "$out")" = "${size}x${size}" ] || fail "$out is not ${size}x${size}"
   echo "wrote $out"
 done
+ico=packaging/icons/velvetcrawl.ico
+convert "$src" -filter Lanczos -strip -define icon:auto-resize=256,128,64,48,32,24,16 "$ico"
+[ "$(identify -format '%w ' "$ico")" = "256 128 64 48 32 24 16 " ] || fail "$ico lacks a size"
+echo "wrote $ico"
