@@ -2,7 +2,9 @@
 # app/main.cpp, linked statically with the libraries that ./windows builds (CMAKE_PREFIX_PATH) into
 # one velvetcrawl.exe, a windowed program (no console) with the snake icon. `cmake --install`
 # lays out the folder that goes into the zip: the .exe, its data, its fonts and the licences.
-# No tests or tools: they run on Linux, and the Windows build is tested under Wine (./test).
+# The tests and tools run on Linux; with VC_BUILD_TESTS=ON only the tests of what differs on
+# Windows are built too (vc-win-tests.exe, GoogleTest from Debian's googletest sources), for
+# tests/windows/run.sh to run under Wine.
 
 set(VC_WIN_PREFIX "${CMAKE_PREFIX_PATH}")
 find_package(Threads REQUIRED)  # HarfBuzz's exported target names it
@@ -66,6 +68,15 @@ add_executable(velvetcrawl WIN32 app/main.cpp "${CMAKE_BINARY_DIR}/velvetcrawl.r
 target_link_libraries(velvetcrawl PRIVATE vc_sdl SDL2::SDL2main)
 # One .exe: the C and C++ runtimes and the thread library linked in, no DLL to carry along.
 target_link_options(velvetcrawl PRIVATE -static -s)
+
+if(VC_BUILD_TESTS)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  add_executable(vc-win-tests tests/platform/file_store_test.cpp)
+  target_link_libraries(vc-win-tests PRIVATE vc_core gtest gtest_main)
+  target_link_options(vc-win-tests PRIVATE -static)
+endif()
 
 # The folder in the zip. The licences: the game's own, each library's and each font's.
 install(TARGETS velvetcrawl RUNTIME DESTINATION .)

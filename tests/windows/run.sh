@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build, end to end, under Wine in Xvfb: ./windows makes the zip, the test unpacks it
+# The Windows build, end to end, under Wine in Xvfb: ./windows makes the zip (and the tests of the
+# Windows file store, run first), the test unpacks it
 # and checks what is in it (the .exe a windowed program with the snake icon and no DLL beyond
 # Windows' own, the data, the fonts, a licence for everything shipped), then plays as a player
 # would: it starts the .exe from an unrelated folder, finds the menu drawn as the Linux build
@@ -25,7 +26,7 @@ fi
 
 fail() { echo "windows test: $*"; exit 1; }
 
-"$ROOT/windows" >/dev/null || fail "./windows failed"
+"$ROOT/windows" tests >/dev/null || fail "./windows tests failed"
 ZIP="$ROOT/dist/velvetcrawl-windows-x64.zip"
 [ -f "$ZIP" ] || fail "no $ZIP"
 
@@ -84,6 +85,10 @@ rm -rf "$WINEPREFIX"
 start_xvfb
 wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || { cat "$E2E_TMP/wineboot.log"; fail "wineboot failed"; }
 wineserver -w
+# The tests of what the Windows build does its own way (the file store), in Windows' file system.
+wine "$ROOT/build/windows/vc-win-tests.exe" >"$E2E_TMP/win-tests.log" 2>&1 ||
+  { cat "$E2E_TMP/win-tests.log"; fail "vc-win-tests.exe failed"; }
+grep -E '^\[  (PASSED|FAILED)  \]' "$E2E_TMP/win-tests.log" | sed 's/^/vc-win-tests.exe: /'
 DATA="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/velvetcrawl"
 mkdir -p "$DATA" "$E2E_TMP/elsewhere"
 # The levels option on: a game that ends with no point still makes a level record.
