@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (in build/fuzz, or in the folder VC_FUZZ_BUILD names, which
-# must be configured with -DVC_FUZZ=ON) and runs each for a bounded time, so that
-# every ./test explores a little further. Each target starts from the committed seed corpus
-# (fuzz/corpus/<target>) and from what earlier runs on this machine found (build/fuzz/corpus).
-# A crash, a timeout (an input taking over 10 s) or running out of the memory limit fails the run,
-# and the input that did it is copied into fuzz/regressions/<target>/, which the ctest
-# fuzz_replay_<target> replays on every run from then on: commit it with the fix.
+# Runs the libFuzzer targets, built with clang (in build/fuzz, or in the folder VC_FUZZ_BUILD
+# names, which must be configured with -DVC_FUZZ=ON).
 #
-# Usage: fuzz/run.sh [SECONDS]   seconds per target (default VC_FUZZ_SECONDS, else 60)
-#        fuzz/run.sh SECONDS TARGET...   only those targets
+# Two modes:
+#   fuzz/run.sh [TARGET...]
+#       The check ./test runs: every target starts from the committed corpus and regressions
+#       (fuzz/corpus/<target>, fuzz/regressions/<target>) in a fresh folder, with a fixed seed and
+#       a fixed number of runs, so two runs of one commit give the same verdict on any machine.
+#   fuzz/run.sh --explore [SECONDS] [TARGET...]     (fuzz/explore.sh)
+#       Explores further for SECONDS per target (default 600), one job per core, going on from
+#       what earlier explorations on this machine found (build/fuzz/corpus/<target>). Run it
+#       before you stop; what it finds is fixed and committed as a regression.
+#
+# In both, a crash, a timeout (an input taking over 10 s) or running out of the memory limit fails
+# the run, and the input that did it is copied into fuzz/regressions/<target>/, which the ctest
+# fuzz_replay_<target> replays on every run from then on: commit it with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-${VC_FUZZ_SECONDS:-60}}
-shift || true
+explore=0
+if [ "${1:-}" = "--explore" ]; then
+  explore=1
+  shift
+  seconds=600
+  if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    shift
+  fi
+fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(track_code track_document scores_file options_file tracks_file)
+all=(track_code track_document scores_file options_file tracks_file)
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+
+# The fixed check: runs per target, chosen for a minute or less on one core of a slow machine
+# under the sanitizers (the file targets start a whole game for every input).
+declare -A RUNS=([track_code]=200000 [track_document]=10000 [scores_file]=2000
+  [options_file]=1000 [tracks_file]=2000)
+SEED=1
 
 build=${VC_FUZZ_BUILD:-build/fuzz}
 if [ -z "${VC_FUZZ_BUILD:-}" ]; then
@@ -24,18 +45,30 @@ if [ -z "${VC_FUZZ_BUILD:-}" ]; then
 fi
 cmake --build "$build" --target "${targets[@]/#/vc_fuzz_}"
 
-# One fuzzer per core (the tests have finished when ./test gets here).
 jobs=$(nproc)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vc-fuzz-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 run_one() {
   local t=$1
-  local work=build/fuzz/corpus/$t art=build/fuzz/artifacts/$t log=build/fuzz/logs/$t.log
-  rm -rf "$art"
-  mkdir -p "$work" "$art" "$(dirname "$log")"
+  local art=$scratch/artifacts/$t log=build/fuzz/logs/$t.log
+  mkdir -p "$art" "$(dirname "$log")"
+  local mode_args=() dirs=()
+  if [ "$explore" -eq 1 ]; then
+    # New inputs go into the first folder: the exploration's own, kept between runs.
+    mkdir -p "build/fuzz/corpus/$t"
+    mode_args=(-max_total_time="$seconds")
+    dirs=("build/fuzz/corpus/$t" "fuzz/corpus/$t" "fuzz/regressions/$t")
+  else
+    # New inputs go into a folder of this run only; nothing carries over.
+    mkdir -p "$scratch/new/$t"
+    mode_args=(-runs="${RUNS[$t]}" -seed="$SEED")
+    dirs=("$scratch/new/$t" "fuzz/corpus/$t" "fuzz/regressions/$t")
+  fi
   local rc=0
-  "$build/fuzz/vc_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/vc_fuzz_$t" "${mode_args[@]}" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=2048 -dict=fuzz/json.dict -artifact_prefix="$art/" -print_final_stats=1 \
-    "$work" "fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
+    "${dirs[@]}" >"$log" 2>&1 || rc=$?
   local found=("$art"/*)
   if [ "$rc" -ne 0 ] || [ -e "${found[0]}" ]; then
     mkdir -p "fuzz/regressions/$t"
@@ -65,4 +98,8 @@ if [ "$failed" -ne 0 ]; then
   echo "fuzz: an input broke the game; see above and build/fuzz/logs/"
   exit 1
 fi
-echo "fuzz: ${#targets[@]} targets, ${seconds} s each, nothing broke"
+if [ "$explore" -eq 1 ]; then
+  echo "fuzz: ${#targets[@]} targets explored for ${seconds} s each, nothing broke"
+else
+  echo "fuzz: ${#targets[@]} targets, a fixed ${SEED}-seeded run each over the committed corpus, nothing broke"
+fi

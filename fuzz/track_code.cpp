@@ -14,14 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TrackDecodeResult r = decode_track_code(code, strings());
   if (!r.ok) {
     check(!r.error.empty(), "a refused code has no message");
-    check(r.data.is_null(), "a refused code carries a document");
+    check(r.document.is_null() && r.text.empty(), "a refused code carries a document");
     return 0;
   }
   check(r.error.empty(), "an accepted code carries a message: " + r.error);
-  check(r.data.is_object(), "an accepted code's document is not an object");
-  check(validate_track_data(r.data, strings()).empty(), "an accepted document fails validation");
-  // What the game stores of it is written and read back unchanged.
-  const json again = json::parse(r.data.dump(), nullptr, false);
-  check(again == r.data, "the document does not survive a dump and a parse");
+  check(r.document.is_object(), "an accepted code's document is not an object");
+  check(validate_track_data(r.document, strings()).empty(), "an accepted document fails validation");
+  // What the game stores of it is the phases list as the document holds it, every member kept.
+  const json whole = json::parse(r.text, nullptr, false);
+  check(whole.is_object() && whole.contains("phases"), "the document's text is not the document");
+  check(json::parse(r.phases_text(), nullptr, false) == whole["phases"],
+        "the stored phases are not the document's");
   return 0;
 }

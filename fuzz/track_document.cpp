@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!r.error.empty(), "a refused document has no message");
     return 0;
   }
-  check(r.data.is_object() && validate_track_data(r.data, strings()).empty(),
+  check(r.document.is_object() && validate_track_data(r.document, strings()).empty(),
         "an accepted document fails validation");
 
   begin_input();
@@ -29,12 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(g.press("track_import_validate"), "no validate button");
   check(m.app_state == AppState::TRACKS && m.imported_tracks.size() == 1,
         "an accepted code was not imported");
-  const json stored = m.imported_tracks[0]->doc;
+  const json stored = m.imported_tracks[0]->to_json();
   const auto file = get_file("tracks.json");
   check(file && json::parse(*file, nullptr, false) == json{{"tracks", json::array({stored})}},
         "tracks.json does not hold the imported track");
+  check(stored.value("phases", json()) == json::parse(text, nullptr, false)["phases"],
+        "the stored phases lost or changed what the document's phases carry");
 
-  const std::string id = m.imported_tracks[0]->id();
+  const std::string id = m.imported_tracks[0]->id;
   check(g.press("track_open:" + id) && g.press("btn_play"), "cannot play the imported track");
   check(m.app_state == AppState::PLAYING && m.active_track, "the track did not start");
   m._on_auto_play_pressed();

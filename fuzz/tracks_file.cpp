@@ -1,9 +1,11 @@
-// tracks.json from arbitrary bytes. The game starts on it and lists the library; the first few
-// tracks are opened and played (on autoplay, the board's rules checked after every tick), and a
-// track record may be saved through the prompt. No stored track may be lost or changed except
-// for the record added to its own list; the file written must hold exactly the library, and a
-// second start must read the same back.
+// tracks.json from arbitrary bytes. The game starts on it and lists the library; every track has
+// an id of its own (one that another took first is given a new one); the first few tracks are
+// opened and played (on autoplay, the board's rules checked after every tick), and a track record
+// may be saved through the prompt. No stored track may be lost or changed except for the record
+// added to its own list; the file written must hold exactly the library, and a second start must
+// read the same back.
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
@@ -17,7 +19,7 @@ constexpr std::size_t TRACKS_PLAYED = 3;
 
 json library(const Main& m) {
   json out = json::array();
-  for (const auto& t : m.imported_tracks) out.push_back(t ? t->doc : json());
+  for (const auto& t : m.imported_tracks) out.push_back(t ? t->to_json() : json());
   return out;
 }
 
@@ -44,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Game g;
   Main& m = g.main;
   const json loaded = library(m);
+  std::set<std::string> ids;
+  for (const auto& t : m.imported_tracks) {
+    if (!t->is_opaque()) check(ids.insert(t->id).second, "two tracks share the id " + t->id);
+  }
 
   check(g.press("menu_tracks") && m.app_state == AppState::TRACKS, "no track list");
   for (std::size_t i = 0; i < m.imported_tracks.size() && i < TRACKS_PLAYED; ++i) {
-    const std::string id = m.imported_tracks[i]->id();
+    if (m.imported_tracks[i]->is_opaque()) continue;
+    const std::string id = m.imported_tracks[i]->id;
     m._on_track_row_pressed(id);
     g.layout();
     m._on_play_track_pressed();
@@ -55,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       m._on_track_detail_back_pressed();
       continue;
     }
+    check(m.active_track == m.imported_tracks[i], "row " + std::to_string(i) + " plays another track");
     m._on_auto_play_pressed();  // autoplay keeps the snake alive through the phases
     g.play_checked(300);
     // The same track by hand, ended at once with a score that may enter its top 10.

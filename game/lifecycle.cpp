@@ -96,8 +96,8 @@ void Main::_start_new_game() {
   door_reenter_timer.stop();
 
   next_level_score = debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP;
-  if (active_track && !active_track->phases().empty()) {
-    next_phase_score = _phase_target_score(active_track->phases()[0]);
+  if (active_track && !active_track->phases.empty()) {
+    next_phase_score = _phase_target_score(active_track->phases[0]);
   }
 
   _play_looping(MusicPlayer::GAME);

@@ -189,8 +189,8 @@ class Main {
   void _activate_door(Cell dir, int row);
 
   // ---- Track phases in play ------------------------------------------------------------------
-  const nlohmann::json* _current_phase() const;  // null without an active track
-  int _phase_target_score(const nlohmann::json& phase) const;
+  const TrackPhase* _current_phase() const;  // null without an active track
+  int _phase_target_score(const TrackPhase& phase) const;
   void _place_track_snake();
   void _spawn_track_phase_obstacles();
   void _lay_track_fixed_fruit();
@@ -203,7 +203,10 @@ class Main {
   // ---- Score store and leaderboards -------------------------------------------------------------
   // Entries are kept as the JSON objects they are stored as (see records/score_store.cpp).
   void _load_scores();
+  // Saves the records, merged with what another instance saved since this one last read or
+  // wrote the file.
   void _save_scores();
+  void _merge_scores(const std::string& on_disk);
   void _save_named_record(int score, const std::string& name);
   void _save_level_record(int level, int score, const std::string& name);
   nlohmann::json _human_scores() const;
@@ -233,7 +236,15 @@ class Main {
   void _show_game_over_panel();
   // ---- Track library and its screens --------------------------------------------------------------
   void _load_tracks();
+  // Saves the library, merged with what another instance saved since this one last read or
+  // wrote the file.
   void _save_tracks();
+  void _merge_tracks(std::vector<std::shared_ptr<TrackRecord>> on_disk);
+  // A new track id ("trilha_<unix time>_<random>") that no track of the library has.
+  std::string _new_track_id();
+  std::string _new_track_id_among(const std::vector<std::shared_ptr<TrackRecord>>& others);
+  // The library's size as saved, in bytes.
+  std::size_t _library_size() const;
   std::shared_ptr<TrackRecord> _find_imported_track(const std::string& id) const;
   bool _qualifies_as_track_record(const TrackRecord& track, int score) const;
   nlohmann::json _get_track_top(const TrackRecord& track, int n) const;
@@ -374,6 +385,8 @@ class Main {
   nlohmann::json all_scores = nlohmann::json::array();    // ScoreEntry objects, in saved order
   int best_autoplay_score = 0;
   nlohmann::json level_scores = nlohmann::json::array();  // LevelScoreEntry objects
+  // highscores.json as this instance last read or wrote it: a save merges what changed since.
+  std::string scores_file_base_;
   int pending_score = 0;
   int pending_level = 1;
   bool pending_qualifies_score = false;
@@ -382,6 +395,8 @@ class Main {
 
   // ---- Tracks -------------------------------------------------------------------------------------
   std::vector<std::shared_ptr<TrackRecord>> imported_tracks;
+  // tracks.json as this instance last read or wrote it: a save merges what changed since.
+  std::string tracks_file_base_;
   std::string selected_track_id;
   bool track_delete_armed = false;
 

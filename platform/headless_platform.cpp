@@ -23,9 +23,9 @@ std::optional<std::string> HeadlessPlatform::read_data_file(const std::string& n
   return read_whole_file(join_path(data_dir_, name));
 }
 
-bool HeadlessPlatform::write_data_file(const std::string& name, const std::string& content) {
+bool HeadlessPlatform::update_data_file(const std::string& name, const DataFileUpdate& update) {
   if (fail_writes) return false;
-  return write_file_atomic(join_path(data_dir_, name), content);
+  return update_file_in_folder(data_dir_, name, update, unix_time());
 }
 
 std::string HeadlessPlatform::asset_path(const std::string& relative) const {

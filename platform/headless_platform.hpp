@@ -23,7 +23,7 @@ class HeadlessPlatform : public Platform {
   std::int64_t unix_time() const override;
   std::uint64_t random_seed() override { return seed_; }
   std::optional<std::string> read_data_file(const std::string& name) override;
-  bool write_data_file(const std::string& name, const std::string& content) override;
+  bool update_data_file(const std::string& name, const DataFileUpdate& update) override;
   std::string asset_path(const std::string& relative) const override;
   bool asset_exists(const std::string& relative) const override;
   std::string clipboard_text() override { return clipboard; }

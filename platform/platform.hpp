@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/audio_backend.hpp"
+#include "platform/file_store.hpp"
 
 class Platform {
  public:
@@ -22,10 +23,20 @@ class Platform {
   // A seed for the random source: random on a real start, fixed in tests.
   virtual std::uint64_t random_seed() = 0;
 
-  // Files in the per-user data folder, by bare file name ("options.json").
+  // Files in the per-user data folder, by bare file name ("options.json"). Only a regular file
+  // is read; reading never blocks.
   virtual std::optional<std::string> read_data_file(const std::string& name) = 0;
-  // Replaces the whole file atomically; false (and the old file intact) on any failure.
-  virtual bool write_data_file(const std::string& name, const std::string& content) = 0;
+  // One save: reads the file again, lets `update` merge what is on disk with the game's own
+  // state, and replaces the whole file atomically with the result, holding the data folder's
+  // lock throughout, so that another instance's save in between is merged, never lost. False
+  // (and the old file intact) when nothing was written.
+  virtual bool update_data_file(const std::string& name, const DataFileUpdate& update) = 0;
+  // Replaces the whole file with `content`, whatever is on disk.
+  bool write_data_file(const std::string& name, const std::string& content) {
+    return update_data_file(name, [&content](const std::optional<std::string>&) {
+      return std::optional<DataFileWrite>(DataFileWrite{content});
+    });
+  }
 
   // Packaged resources ("locale/i18n.csv", "assets/icons/icon_snake.png").
   virtual std::string asset_path(const std::string& relative) const = 0;

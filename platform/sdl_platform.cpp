@@ -55,9 +55,9 @@ std::optional<std::string> SdlPlatform::read_data_file(const std::string& name) 
   return read_whole_file(join_path(data_dir_, name));
 }
 
-bool SdlPlatform::write_data_file(const std::string& name, const std::string& content) {
+bool SdlPlatform::update_data_file(const std::string& name, const DataFileUpdate& update) {
   if (data_dir_.empty()) return false;
-  return write_file_atomic(join_path(data_dir_, name), content);
+  return update_file_in_folder(data_dir_, name, update, unix_time());
 }
 
 std::string SdlPlatform::asset_path(const std::string& relative) const {

@@ -71,8 +71,8 @@ std::optional<std::string> WebPlatform::read_data_file(const std::string& name) 
   return read_whole_file(join_path(DATA_DIR, name));
 }
 
-bool WebPlatform::write_data_file(const std::string& name, const std::string& content) {
-  if (!write_file_atomic(join_path(DATA_DIR, name), content)) return false;
+bool WebPlatform::update_data_file(const std::string& name, const DataFileUpdate& update) {
+  if (!update_file_in_folder(DATA_DIR, name, update, unix_time())) return false;
   vc_js_sync_data();
   return true;
 }

@@ -38,7 +38,7 @@ void Main::_route_end_of_game() {
   }
   if (active_track) {
     // A track without an id could not take the record on Save: such a game ends on the panel.
-    const std::string track_id = active_track->id();
+    const std::string track_id = active_track->id;
     if (!track_id.empty() && _qualifies_as_track_record(*active_track, final_score)) {
       _prompt_new_record(final_score, current_level, false, false, track_id);
     } else {
@@ -115,7 +115,11 @@ void Main::_on_save_name_pressed() {
   _save_options();
 
   if (!pending_track_id.empty() && active_track) {
-    active_track->scores().push_back({{"name", name},
+    // Another instance may have deleted the track meanwhile: a record brings it back.
+    if (std::find(imported_tracks.begin(), imported_tracks.end(), active_track) == imported_tracks.end()) {
+      imported_tracks.push_back(active_track);
+    }
+    active_track->scores.push_back({{"name", name},
                                       {"score", pending_score},
                                       {"time", platform.unix_time()},
                                       {"auto", false}});

@@ -83,31 +83,87 @@ int int_member(const nlohmann::json& e, const char* key) {
 
 }  // namespace
 
+namespace {
+
+// The three leaderboard lists and the best autoplay score, as a file holds them.
+struct ScoresFile {
+  nlohmann::json entries = nlohmann::json::array();
+  int best_autoplay_score = 0;
+  nlohmann::json level_scores = nlohmann::json::array();
+};
+
+// The content of highscores.json; nothing when it is not readable as the file (not JSON, not an
+// object, or nested deeper than the game writes).
+std::optional<ScoresFile> read_scores_file(const std::string& content) {
+  if (!json_depth_within(content, SCORES_FILE_MAX_DEPTH)) return std::nullopt;
+  const nlohmann::json doc = nlohmann::json::parse(content, nullptr, false);
+  if (!doc.is_object()) return std::nullopt;
+  ScoresFile f;
+  if (auto it = doc.find("entries"); it != doc.end() && it->is_array()) f.entries = *it;
+  if (auto it = doc.find("best_autoplay_score"); it != doc.end()) {
+    if (const std::optional<int> n = json_int(*it)) f.best_autoplay_score = *n;
+  }
+  if (auto it = doc.find("level_scores"); it != doc.end() && it->is_array()) f.level_scores = *it;
+  return f;
+}
+
+}  // namespace
+
 void Main::_load_scores() {
   all_scores = nlohmann::json::array();
   best_autoplay_score = 0;
   level_scores = nlohmann::json::array();
+  scores_file_base_.clear();
 
   const std::optional<std::string> content = platform.read_data_file(SCORES_FILE);
-  if (!content || !json_depth_within(*content, SCORES_FILE_MAX_DEPTH)) return;
-  const nlohmann::json doc = nlohmann::json::parse(*content, nullptr, false);
-  if (!doc.is_object()) return;
+  if (!content) return;
+  std::optional<ScoresFile> f = read_scores_file(*content);
+  if (!f) return;
+  all_scores = std::move(f->entries);
+  best_autoplay_score = f->best_autoplay_score;
+  level_scores = std::move(f->level_scores);
+  scores_file_base_ = *content;
+}
 
-  if (auto it = doc.find("entries"); it != doc.end() && it->is_array()) all_scores = *it;
-  if (auto it = doc.find("best_autoplay_score"); it != doc.end()) {
-    if (const std::optional<int> n = json_int(*it)) best_autoplay_score = *n;
+void Main::_merge_scores(const std::string& on_disk) {
+  // Three versions: on disk now (another instance saved since), the base (as this instance last
+  // read or wrote the file), and ours. Records merge as lists; the best autoplay score is ours
+  // where this instance changed it (a reset lowers it), and the higher one where both raised it.
+  const std::optional<ScoresFile> theirs = read_scores_file(on_disk);
+  const ScoresFile base = read_scores_file(scores_file_base_).value_or(ScoresFile());
+  all_scores = merge_lists(theirs->entries, base.entries, all_scores);
+  level_scores = merge_lists(theirs->level_scores, base.level_scores, level_scores);
+  if (best_autoplay_score == base.best_autoplay_score) {
+    best_autoplay_score = theirs->best_autoplay_score;
+  } else if (best_autoplay_score > base.best_autoplay_score) {
+    best_autoplay_score = std::max(best_autoplay_score, theirs->best_autoplay_score);
   }
-  if (auto it = doc.find("level_scores"); it != doc.end() && it->is_array()) level_scores = *it;
 }
 
 void Main::_save_scores() {
-  nlohmann::json doc = nlohmann::json::object();
-  doc["entries"] = all_scores.is_array() ? all_scores : nlohmann::json::array();
-  doc["best_autoplay_score"] = best_autoplay_score;
-  doc["level_scores"] = level_scores.is_array() ? level_scores : nlohmann::json::array();
-  // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be written.
-  platform.write_data_file(SCORES_FILE,
-                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  std::string content;
+  const bool written = platform.update_data_file(
+      SCORES_FILE, [&](const std::optional<std::string>& disk) -> std::optional<DataFileWrite> {
+        DataFileWrite out;
+        if (disk && *disk != scores_file_base_) {
+          if (read_scores_file(*disk)) {
+            _merge_scores(*disk);
+          } else {
+            out.set_aside_current = true;  // unreadable: kept aside, never lost
+          }
+          scores_file_base_ = *disk;
+        }
+        nlohmann::json doc = nlohmann::json::object();
+        doc["entries"] = all_scores.is_array() ? all_scores : nlohmann::json::array();
+        doc["best_autoplay_score"] = best_autoplay_score;
+        doc["level_scores"] = level_scores.is_array() ? level_scores : nlohmann::json::array();
+        // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be
+        // written.
+        content = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out.content = content;
+        return out;
+      });
+  if (written) scores_file_base_ = std::move(content);
 }
 
 void Main::_save_named_record(int score_value, const std::string& name) {

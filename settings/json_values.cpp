@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 std::optional<double> json_number(const nlohmann::json& v) {
   if (v.is_number_integer()) {
@@ -41,4 +42,39 @@ std::optional<bool> json_bool(const nlohmann::json& v) {
   if (v.is_boolean()) return v.get<bool>();
   if (const auto d = json_number(v)) return *d != 0.0;
   return std::nullopt;
+}
+
+nlohmann::json merge_lists(const nlohmann::json& disk, const nlohmann::json& base,
+                           const nlohmann::json& ours) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  const nlohmann::json& d = disk.is_array() ? disk : empty;
+  const nlohmann::json& b = base.is_array() ? base : empty;
+  const nlohmann::json& o = ours.is_array() ? ours : empty;
+  std::unordered_map<nlohmann::json, long> in_base;
+  for (const nlohmann::json& e : b) ++in_base[e];
+  // Removed by us: what `base` holds more often than `ours`.
+  std::unordered_map<nlohmann::json, long> removed = in_base;
+  for (const nlohmann::json& e : o) {
+    auto it = removed.find(e);
+    if (it != removed.end() && it->second > 0) --it->second;
+  }
+  nlohmann::json out = nlohmann::json::array();
+  for (const nlohmann::json& e : d) {
+    auto it = removed.find(e);
+    if (it != removed.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    out.push_back(e);
+  }
+  // Added by us: what `ours` holds more often than `base`.
+  for (const nlohmann::json& e : o) {
+    auto it = in_base.find(e);
+    if (it != in_base.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    out.push_back(e);
+  }
+  return out;
 }

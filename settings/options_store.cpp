@@ -21,6 +21,13 @@ std::optional<double> number_value(const nlohmann::json& v) {
   return json_number(v);
 }
 
+// options.json as the game reads it: a JSON object (nothing for anything else).
+std::optional<nlohmann::json> read_options_file(const std::string& content) {
+  nlohmann::json doc = nlohmann::json::parse(content, nullptr, false);
+  if (!doc.is_object()) return std::nullopt;
+  return doc;
+}
+
 std::optional<int> whole_value(const nlohmann::json& v) {
   if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
   return json_int(v);
@@ -30,8 +37,9 @@ std::optional<int> whole_value(const nlohmann::json& v) {
 void Main::_load_options() {
   const std::optional<std::string> content = platform.read_data_file(OPTIONS_FILE);
   if (!content) return;
-  const nlohmann::json doc = nlohmann::json::parse(*content, nullptr, false);
-  if (!doc.is_object()) return;
+  const std::optional<nlohmann::json> file = read_options_file(*content);
+  if (!file) return;
+  const nlohmann::json& doc = *file;
   auto get = [&](const char* key) -> const nlohmann::json* {
     auto it = doc.find(key);
     return it == doc.end() ? nullptr : &*it;
@@ -87,6 +95,10 @@ void Main::_save_options() {
       {"locale", i18n.locale},
   };
   // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be written.
-  platform.write_data_file(OPTIONS_FILE,
-                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const std::string content = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The last save wins; a file that could not be read is kept aside first.
+  platform.update_data_file(OPTIONS_FILE, [&](const std::optional<std::string>& disk) {
+    return std::optional<DataFileWrite>(
+        DataFileWrite{content, disk && !read_options_file(*disk).has_value()});
+  });
 }

@@ -11,6 +11,8 @@
 
 #include "i18n/format.hpp"
 #include "settings/json_values.hpp"
+#include "tracks/pruned_json.hpp"
+#include "tracks/track_record.hpp"
 #include "ui/widgets/utf8.hpp"
 
 namespace {
@@ -156,7 +158,9 @@ std::optional<std::size_t> gunzip_into(const unsigned char* in, std::size_t in_l
 }
 
 TrackDecodeResult failure(std::string message) {
-  return {false, std::move(message), nullptr};
+  TrackDecodeResult r;
+  r.error = std::move(message);
+  return r;
 }
 
 std::string phase_message(const I18n& i18n, std::string_view key, int number) {
@@ -240,17 +244,29 @@ TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n) {
   if (got != size) return failure(i18n.t("err_code_corrupt_decompress"));
   env.data.reset();  // the envelope is done with: hold only the text from here on
 
-  const std::string_view json_text(reinterpret_cast<const char*>(text_buf.get()), size);
+  std::string json_text(reinterpret_cast<const char*>(text_buf.get()), size);
+  text_buf.reset();
   if (!json_depth_within(json_text)) return failure(i18n.t("err_code_corrupt_json"));
-  json doc = json::parse(json_text.begin(), json_text.end(), nullptr, false);
-  if (doc.is_discarded()) return failure(i18n.t("err_code_corrupt_json"));
+  PrunedJson doc = read_pruned_json(json_text, TRACK_DOCUMENT_SHAPE);
+  if (!doc.ok) return failure(i18n.t("err_code_corrupt_json"));
 
-  if (!doc.is_object() || text_member(doc, "format") != TRACK_JSON_FORMAT) {
+  if (!doc.value.is_object() || text_member(doc.value, "format") != TRACK_JSON_FORMAT) {
     return failure(i18n.t("err_code_unknown_format"));
   }
-  std::string problem = validate_track_data(doc, i18n);
+  std::string problem = validate_track_data(doc.value, i18n);
   if (!problem.empty()) return failure(std::move(problem));
-  return {true, std::string(), std::move(doc)};
+  TrackDecodeResult result;
+  result.ok = true;
+  // The phases list (validated, so present): the last one, should the key be repeated.
+  for (const JsonSpan& s : doc.spans) {
+    if (s.depth == 1 && s.key == "phases") {
+      result.phases_begin = s.begin;
+      result.phases_end = s.end;
+    }
+  }
+  result.text = std::move(json_text);
+  result.document = std::move(doc.value);
+  return result;
 }
 
 std::string validate_track_data(const nlohmann::json& doc, const I18n& i18n) {

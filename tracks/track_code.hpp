@@ -38,9 +38,10 @@
 //   characters, Unicode spaces included) before the blank test.
 //
 // Memory: the Base64 is decoded into one buffer of three quarters of the code's length, freed
-// once inflated; the text gets exactly its declared size plus one byte; then the parsed tree,
-// which for ordinary documents is a few times the text (for a text made only of tiny values,
-// such as five megabytes of "{}", it can reach some forty times).
+// once inflated; the text gets exactly its declared size plus one byte; it is then read once
+// into a tree of only what validation and play read (tracks/pruned_json.hpp), whose size is
+// bounded by the limits on phases, cells and fruit, and by the lengths of the texts it keeps:
+// members of their own, however many values they hold, cost only their text.
 #pragma once
 
 #include <cstdint>
@@ -65,13 +66,26 @@ inline constexpr int TRACK_MAX_OBSTACLES_PER_PHASE = 200;
 inline constexpr int TRACK_MAX_FOOD_PER_PHASE = 50;
 inline constexpr int TRACK_DOOR_ROW_MIN = 2;
 inline constexpr int TRACK_DOOR_ROW_MAX = GRID_H - 3;
+// A stored track's name, in characters (code points), not bytes.
+inline constexpr std::size_t TRACK_NAME_MAX_LEN = 40;
+// The library as saved in tracks.json may grow to this size: room for six tracks of the largest
+// document and thousands of ordinary ones. An import beyond it is refused as too large.
+inline constexpr std::size_t TRACK_LIBRARY_MAX_BYTES = 32 * 1024 * 1024;
 
 struct TrackDecodeResult {
   bool ok = false;
   // The localised message of the first failure; empty on success.
   std::string error;
-  // The document object on success; null otherwise.
-  nlohmann::json data;
+  // On success: the document's JSON text as the code carries it, and what the game reads of it
+  // (TRACK_DOCUMENT_SHAPE: the track's name, description and looping, and the phases without
+  // the members of their own they may carry, which stay in `text`); null otherwise.
+  std::string text;
+  nlohmann::json document;
+  // Where the phases list stands in `text`.
+  std::size_t phases_begin = 0, phases_end = 0;
+  std::string_view phases_text() const {
+    return std::string_view(text).substr(phases_begin, phases_end - phases_begin);
+  }
 };
 
 // Runs every step of decoding a pasted code, the validation of the document last.

@@ -1,9 +1,12 @@
 // The track library: the imported tracks in tracks.json with their own top 10, and the three
 // screens that serve it (the list, a track's detail, the import of a code).
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
+#include "settings/json_values.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
@@ -15,7 +18,6 @@
 namespace {
 constexpr const char* TRACKS_FILE = "tracks.json";
 constexpr int TRACK_TOP_SIZE = 10;
-constexpr std::size_t TRACK_NAME_MAX_LEN = 40;  // characters, not bytes
 // tracks.json holds validated tracks two levels down (the object, its list): anything nested
 // deeper was not written by the game.
 constexpr int TRACKS_FILE_MAX_DEPTH = TRACK_JSON_MAX_DEPTH + 2;
@@ -24,26 +26,57 @@ constexpr Color DIM{0.62f, 0.64f, 0.70f};
 Column* list_column(ScrollArea* area) {
   return area && !area->children.empty() ? dynamic_cast<Column*>(area->children.front().get()) : nullptr;
 }
+
+// The records of a tracks.json text that reads as the library; nothing for any other content.
+std::optional<std::vector<std::shared_ptr<TrackRecord>>> read_tracks_file(std::string_view text) {
+  if (!json_depth_within(text, TRACKS_FILE_MAX_DEPTH)) return std::nullopt;
+  return read_track_records(text);
+}
+
+using TrackMap = std::unordered_map<std::string, std::shared_ptr<TrackRecord>>;
+TrackMap by_id(const std::vector<std::shared_ptr<TrackRecord>>& records) {
+  TrackMap out;
+  for (const auto& r : records) {
+    if (r && !r->is_opaque()) out.emplace(r->id, r);
+  }
+  return out;
+}
 }  // namespace
 
 void Main::_load_tracks() {
   imported_tracks.clear();
+  tracks_file_base_.clear();
   const std::optional<std::string> content = platform.read_data_file(TRACKS_FILE);
-  if (!content || !json_depth_within(*content, TRACKS_FILE_MAX_DEPTH)) return;
-  nlohmann::json doc = nlohmann::json::parse(*content, nullptr, false);
-  if (!doc.is_object()) return;
-  auto it = doc.find("tracks");
-  if (it == doc.end() || !it->is_array()) return;
-  for (nlohmann::json& element : *it) {
-    auto record = std::make_shared<TrackRecord>();
-    record->doc = std::move(element);
-    imported_tracks.push_back(std::move(record));
+  if (!content) return;
+  auto records = read_tracks_file(*content);
+  if (!records) return;
+  imported_tracks = std::move(*records);
+  tracks_file_base_ = *content;
+  // Every row must open, play, record and delete its own track: a track whose id another one
+  // took first (or that has none) gets a new one, written at once.
+  std::unordered_set<std::string> seen;
+  bool renamed = false;
+  for (const auto& track : imported_tracks) {
+    if (!track || track->is_opaque()) continue;
+    if (track->id.empty() || !seen.insert(track->id).second) {
+      track->id = _new_track_id();
+      seen.insert(track->id);
+      renamed = true;
+    }
+  }
+  if (renamed) _save_tracks();
+}
+
+std::string Main::_new_track_id() {
+  for (;;) {
+    std::string id = tr_format("trilha_%d_%d", platform.unix_time(), rng.uniform_int(100000));
+    if (!_find_imported_track(id)) return id;
   }
 }
 
 std::shared_ptr<TrackRecord> Main::_find_imported_track(const std::string& id) const {
   for (const std::shared_ptr<TrackRecord>& track : imported_tracks) {
-    if (track && track->id() == id) return track;
+    if (track && !track->is_opaque() && track->id == id) return track;
   }
   return nullptr;
 }
@@ -58,11 +91,8 @@ bool Main::_qualifies_as_track_record(const TrackRecord& track, int score_value)
 nlohmann::json Main::_get_track_top(const TrackRecord& track, int n) const {
   // Entries without a readable name and score are kept in the track but shown nowhere.
   nlohmann::json readable = nlohmann::json::array();
-  auto it = track.doc.find("scores");
-  if (it != track.doc.end() && it->is_array()) {
-    for (const nlohmann::json& e : *it) {
-      if (records::entry_name(e) && records::entry_int(e, "score")) readable.push_back(e);
-    }
+  for (const nlohmann::json& e : track.scores) {
+    if (records::entry_name(e) && records::entry_int(e, "score")) readable.push_back(e);
   }
   nlohmann::json top = _sorted_desc(readable);
   const std::size_t keep = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -70,14 +100,88 @@ nlohmann::json Main::_get_track_top(const TrackRecord& track, int n) const {
   return top;
 }
 
-void Main::_save_tracks() {
-  nlohmann::json list = nlohmann::json::array();
-  for (const std::shared_ptr<TrackRecord>& track : imported_tracks) {
-    if (track) list.push_back(track->doc);
+void Main::_merge_tracks(std::vector<std::shared_ptr<TrackRecord>> theirs) {
+  // Three versions of the library: theirs (on disk now), the base (as this instance last read or
+  // wrote it) and ours. A track is known by its id; its records merge as lists.
+  const auto base_records = read_tracks_file(tracks_file_base_).value_or(
+      std::vector<std::shared_ptr<TrackRecord>>());
+  const TrackMap base = by_id(base_records), ours = by_id(imported_tracks);
+  const TrackMap on_disk = by_id(theirs);
+  static const nlohmann::json none = nlohmann::json::array();
+  auto base_scores = [&](const std::string& id) -> const nlohmann::json& {
+    auto it = base.find(id);
+    return it == base.end() ? none : it->second->scores;
+  };
+
+  std::vector<std::shared_ptr<TrackRecord>> merged;
+  for (const auto& t : theirs) {
+    if (!t) continue;
+    if (t->is_opaque()) {
+      merged.push_back(t);
+      continue;
+    }
+    const auto mine = ours.find(t->id);
+    const bool in_base = base.count(t->id) != 0;
+    if (mine != ours.end() && (in_base || mine->second->phases_text() == t->phases_text())) {
+      // Both hold it: ours stays the very record (a game may be playing it), with both records.
+      mine->second->scores = merge_lists(t->scores, base_scores(t->id), mine->second->scores);
+      merged.push_back(mine->second);
+    } else if (in_base && t->scores == base_scores(t->id)) {
+      // Deleted here, and nobody saved a record on it since: it stays deleted.
+    } else {
+      merged.push_back(t);  // new there, or a record was saved on it there since we deleted it
+    }
   }
-  const nlohmann::json doc = {{"tracks", std::move(list)}};
-  platform.write_data_file(TRACKS_FILE,
-                           doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  for (const auto& t : imported_tracks) {
+    if (!t || t->is_opaque()) continue;
+    const auto there = on_disk.find(t->id);
+    if (there != on_disk.end() &&
+        std::find(merged.begin(), merged.end(), t) != merged.end()) {
+      continue;  // merged above
+    }
+    const bool in_base = base.count(t->id) != 0;
+    if (in_base && there == on_disk.end() && t->scores == base_scores(t->id)) continue;  // deleted there
+    if (there != on_disk.end()) t->id = _new_track_id_among(merged);  // two imports drew one id
+    merged.push_back(t);
+  }
+  imported_tracks = std::move(merged);
+}
+
+std::string Main::_new_track_id_among(const std::vector<std::shared_ptr<TrackRecord>>& others) {
+  for (;;) {
+    std::string id = _new_track_id();
+    if (std::none_of(others.begin(), others.end(),
+                     [&](const auto& t) { return t && !t->is_opaque() && t->id == id; })) {
+      return id;
+    }
+  }
+}
+
+void Main::_save_tracks() {
+  std::string content;
+  const bool written = platform.update_data_file(
+      TRACKS_FILE,
+      [&](const std::optional<std::string>& disk) -> std::optional<DataFileWrite> {
+        DataFileWrite out;
+        if (disk && *disk != tracks_file_base_) {
+          if (auto theirs = read_tracks_file(*disk)) {
+            _merge_tracks(std::move(*theirs));
+          } else {
+            out.set_aside_current = true;  // unreadable: kept aside, never lost
+          }
+          tracks_file_base_ = *disk;
+        }
+        content = write_track_records(imported_tracks);
+        out.content = content;
+        return out;
+      });
+  if (written) tracks_file_base_ = std::move(content);
+}
+
+std::size_t Main::_library_size() const {
+  std::size_t n = 0;
+  for (const auto& t : imported_tracks) n += t ? t->stored_size() : 0;
+  return n;
 }
 
 // ---- The track list -------------------------------------------------------------------------
@@ -102,24 +206,24 @@ void Main::_refresh_tracks_panel() {
     return;
   }
   for (const std::shared_ptr<TrackRecord>& track : imported_tracks) {
-    if (!track) continue;
+    if (!track || track->is_opaque()) continue;
     Row* row = list->add<Row>(16);
     row->set_min_size({620, 84});
     Column* texts = row->add<Column>(4);
     texts->align = Align::BEGIN;
-    Label* name = texts->add<Label>(track->name(), 26);
+    Label* name = texts->add<Label>(track->name, 26);
     name->id = "track_name";
     name->set_min_size({420, 0});
-    const int phases = static_cast<int>(track->phases().size());
+    const int phases = static_cast<int>(track->phases.size());
     Label* count = texts->add<Label>(
         phases == 1 ? tr_format(t("track_phase_singular"), 1) : tr_format(t("track_phase_plural"), phases), 20);
     count->id = "track_phase_count";
     count->color = DIM;
     count->set_min_size({420, 0});
     Button* open = row->add<Button>(t("track_open"), 24);
-    open->id = "track_open:" + track->id();
+    open->id = "track_open:" + track->id;
     open->set_min_size({170, 64});
-    const std::string id = track->id();
+    const std::string id = track->id;
     open->on_pressed = [this, id] { _on_track_row_pressed(id); };
   }
 }
@@ -138,7 +242,7 @@ void Main::_on_track_row_pressed(const std::string& id) {
 void Main::_refresh_track_detail_panel() {
   const std::shared_ptr<TrackRecord> track = _find_imported_track(selected_track_id);
   if (!track || !ui) return;
-  if (track_detail_title) track_detail_title->set_text(track->name());
+  if (track_detail_title) track_detail_title->set_text(track->name);
   if (Column* list = list_column(track_detail_list)) {
     while (!list->children.empty()) list->release_child(list->children.back().get());
     _add_section_header(list, tr_format(t("track_top_of_track"), TRACK_TOP_SIZE), "gold_medal");
@@ -158,7 +262,7 @@ void Main::_refresh_track_detail_panel() {
 
 void Main::_on_play_track_pressed() {
   const std::shared_ptr<TrackRecord> track = _find_imported_track(selected_track_id);
-  if (!track || track->phases().empty()) return;
+  if (!track || track->phases.empty()) return;
   _cancel_pending_restart();
   active_track = track;
   active_track_phase_index = 0;
@@ -179,7 +283,7 @@ void Main::_on_delete_track_pressed() {
   track_delete_armed = false;
   track_delete_arm_timer.stop();
   std::erase_if(imported_tracks, [&](const std::shared_ptr<TrackRecord>& t) {
-    return !t || t->id() == selected_track_id;
+    return !t || (!t->is_opaque() && t->id == selected_track_id);
   });
   _save_tracks();
   selected_track_id.clear();
@@ -222,25 +326,12 @@ void Main::_on_track_import_confirm_pressed() {
     if (track_import_error) track_import_error->set_text(result.error);
     return;
   }
-  // The document has been validated: `track` is an object and `phases` a list.
-  const nlohmann::json& data = result.data;
-  const nlohmann::json& track = data.at("track");
-  auto text_of = [](const nlohmann::json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  const auto loop = track.find("loop_enabled");
-  auto record = std::make_shared<TrackRecord>();
-  const std::int64_t now_unix = platform.unix_time();
-  record->doc = {
-      {"id", tr_format("trilha_%d_%d", now_unix, rng.uniform_int(100000))},
-      {"name", utf8_prefix(trim_text(text_of(track, "name")), TRACK_NAME_MAX_LEN)},
-      {"description", text_of(track, "description")},
-      {"phases", data.at("phases")},
-      {"loop_enabled", loop == track.end() || !loop->is_boolean() || loop->get<bool>()},
-      {"imported_at", now_unix},
-      {"scores", nlohmann::json::array()},
-  };
+  std::shared_ptr<TrackRecord> record =
+      TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
+  if (_library_size() + record->stored_size() > TRACK_LIBRARY_MAX_BYTES) {
+    if (track_import_error) track_import_error->set_text(t("err_code_size"));
+    return;
+  }
   imported_tracks.push_back(std::move(record));
   _save_tracks();
   if (track_code_field) track_code_field->set_text("");

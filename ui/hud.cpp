@@ -157,15 +157,12 @@ std::string Main::_level_text() const {
   if (!active_track) return tr_format(t("level_number"), current_level);
   if (active_track_completed) return t("level_track_complete");
   std::string suffix;
-  if (const nlohmann::json* phase = _current_phase()) {
-    auto it = phase->find("name");
-    if (it != phase->end() && it->is_string()) {
-      const std::string name = trim_text(it->get<std::string>());
-      if (!name.empty()) suffix = tr_format(t("level_phase_name_suffix"), name);
-    }
+  if (const TrackPhase* phase = _current_phase()) {
+    const std::string name = trim_text(phase->name);
+    if (!name.empty()) suffix = tr_format(t("level_phase_name_suffix"), name);
   }
   return tr_format(t("level_phase"), active_track_phase_index + 1,
-                   static_cast<int>(active_track->phases().size()), suffix);
+                   static_cast<int>(active_track->phases.size()), suffix);
 }
 
 template <class Format>
@@ -205,14 +202,11 @@ void Main::_update_score_label() {
   std::array<std::int64_t, 6> level_key{0, current_level, 0, 0, 0, 0};
   if (active_track) {
     std::int64_t name_key = 0;
-    if (const nlohmann::json* phase = _current_phase()) {
-      auto it = phase->find("name");
-      if (it != phase->end() && it->is_string()) {
-        name_key = static_cast<std::int64_t>(std::hash<std::string>{}(it->get_ref<const std::string&>()));
-      }
+    if (const TrackPhase* phase = _current_phase()) {
+      name_key = static_cast<std::int64_t>(std::hash<std::string>{}(phase->name));
     }
     level_key = {1, active_track_completed, active_track_phase_index,
-                 static_cast<std::int64_t>(active_track->phases().size()), name_key, 0};
+                 static_cast<std::int64_t>(active_track->phases.size()), name_key, 0};
   }
   const bool levels = _levels_active();
   const bool left = door_exit_dir.x < 0;

@@ -160,9 +160,8 @@ TEST_P(LevelsDoorOpenTest, InTheTickTheScoreReachesTheThreshold) {
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mouse.reset();
   if (c.track) {
-    auto track = std::make_shared<TrackRecord>();
-    track->doc = nlohmann::json::parse(
-        R"({"id": "trilha_1_1", "phases": [{"snake_start": [9, 15], "snake_start_dir": "right"}]})");
+    auto track = TrackRecord::from_json(nlohmann::json::parse(
+        R"({"id": "trilha_1_1", "phases": [{"snake_start": [9, 15], "snake_start_dir": "right"}]})"));
     m.active_track = track;
     m.next_phase_score = 100;
   }

@@ -277,12 +277,11 @@ TEST_F(GameOverTest, SaveThatCannotBeWrittenStillStoresInMemory) {
 std::shared_ptr<TrackRecord> play_track(Main& m, Start how, const std::vector<int>& scores) {
   json list = json::array({"not an entry"});
   for (int s : scores) list.push_back(score_entry("T", s, 0));
-  auto other = std::make_shared<TrackRecord>();
-  other->doc = {{"id", "trilha_1_1"}, {"name", "Other"}, {"phases", json::array()}};
-  auto track = std::make_shared<TrackRecord>();
-  track->doc = {
-      {"id", "trilha_5_7"},   {"name", "Hills"},  {"phases", json::array({json::object()})},
-      {"loop_enabled", true}, {"imported_at", 5}, {"scores", list}};
+  auto other = TrackRecord::from_json(
+      {{"id", "trilha_1_1"}, {"name", "Other"}, {"phases", json::array()}});
+  auto track = TrackRecord::from_json(
+      {{"id", "trilha_5_7"},   {"name", "Hills"},  {"phases", json::array({json::object()})},
+       {"loop_enabled", true}, {"imported_at", 5}, {"scores", list}});
   m.imported_tracks = {other, track};
   start_game(m, how);
   m.active_track = track;
@@ -336,12 +335,12 @@ TEST_F(GameOverTest, TrackRecordLandsInTheTrackAndItsFile) {
   m._on_save_name_pressed();
   EXPECT_TRUE(panel_shown(m));
   EXPECT_TRUE(m.pending_track_id.empty());
-  EXPECT_EQ(track->scores().back(), score_entry("Rui", 51, game.now()));
-  EXPECT_EQ(track->scores().size(), FULL_TOP.size() + 2);
+  EXPECT_EQ(track->scores.back(), score_entry("Rui", 51, game.now()));
+  EXPECT_EQ(track->scores.size(), FULL_TOP.size() + 2);
   EXPECT_TRUE(m.all_scores.empty());
   EXPECT_TRUE(m.level_scores.empty());
   EXPECT_EQ(game.file_json("tracks.json"),
-            json({{"tracks", json::array({m.imported_tracks[0]->doc, track->doc})}}));
+            json({{"tracks", json::array({m.imported_tracks[0]->to_json(), track->to_json()})}}));
   EXPECT_EQ(game.file_json("options.json")["last_player_name"], "Rui");
 }
 
@@ -350,7 +349,7 @@ TEST_F(GameOverTest, AutoplayOnATrackNeverPrompts) {
   end_with(m, 51);
   EXPECT_TRUE(panel_shown(m));
   EXPECT_EQ(m.best_autoplay_score, 51);
-  EXPECT_EQ(track->scores().size(), 1u);
+  EXPECT_EQ(track->scores.size(), 1u);
 }
 
 }  // namespace

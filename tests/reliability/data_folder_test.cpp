@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,23 @@ void put_old_files(const std::string& dir) {
   write_file(dir + "/tracks.json", OLD_TRACKS.dump());
 }
 
+// The names in a folder (none when it is not one).
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+  return names;
+}
+
 // What stands at a path: nothing, a folder, or a file and its content.
 std::string what_is_at(const std::string& path) {
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(path, ec);
   if (ec || !fs::exists(st)) return "nothing";
   if (fs::is_directory(st)) return "a folder";
+  if (fs::is_fifo(st)) return "a FIFO";
+  if (fs::is_symlink(st)) return "a link";
   return "a file holding " + read_file(path).value_or("<unreadable>");
 }
 
@@ -71,6 +83,8 @@ struct FolderCase {
   bool writes_fail;
   // Takes the fault away again, when that can be done.
   std::function<void(Folder& s)> heal = {};
+  // Checks what the case must have left alone.
+  std::function<void(Folder& s)> check_after = {};
   friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -136,18 +150,38 @@ std::vector<FolderCase> folder_cases() {
        [](Folder& s) {
          for (const char* f : DATA_FILES) fs::remove_all(s.data_dir + "/" + f);
        }},
-      {"FoldersWhereTheTemporaryFilesShouldBe",
+      // A save never writes through a link, and makes its temporary file new: links planted at
+      // the names an earlier version used for its temporary files leave their targets alone.
+      {"LinksAtTheOldTemporaryNames",
        [](Folder& s, std::string&) {
          s.data_dir = s.root + "/data";
          fs::create_directory(s.data_dir);
          put_old_files(s.data_dir);
-         for (const char* f : DATA_FILES) fs::create_directory(s.data_dir + "/" + f + ".tmp");
+         for (const char* f : DATA_FILES) {
+           write_file(s.root + "/outside-" + f, "precious");
+           fs::create_symlink(s.root + "/outside-" + f, s.data_dir + "/" + f + ".tmp");
+         }
          return true;
        },
-       true, true,
+       true, false, {},
        [](Folder& s) {
-         for (const char* f : DATA_FILES) fs::remove(s.data_dir + "/" + f + ".tmp");
+         for (const char* f : DATA_FILES) {
+           EXPECT_EQ(read_file(s.root + "/outside-" + f), "precious") << f;
+           EXPECT_TRUE(fs::is_symlink(s.data_dir + "/" + f + ".tmp")) << f;
+         }
        }},
+      // Opening a FIFO waits for a writer: the start must not. It reads as absent, and a save
+      // replaces it with the file.
+      {"FifosWhereTheFilesShouldBe",
+       [](Folder& s, std::string&) {
+         s.data_dir = s.root + "/data";
+         fs::create_directory(s.data_dir);
+         for (const char* f : DATA_FILES) {
+           if (::mkfifo((s.data_dir + "/" + f).c_str(), 0600) != 0) return false;
+         }
+         return true;
+       },
+       false, false},
       // The folder decides, not the file: a read-only file is replaced like any other.
       {"ReadOnlyFilesInAWritableFolder",
        [](Folder& s, std::string&) {
@@ -171,6 +205,7 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   if (!c.make(s, why_not)) GTEST_SKIP() << why_not;
   std::vector<std::string> before;
   for (const char* f : DATA_FILES) before.push_back(what_is_at(Game::join(s.data_dir, f)));
+  const std::set<std::string> names_before = names_in(s.data_dir);
 
   Game g(s.data_dir);
   Main& m = g.main;
@@ -206,12 +241,15 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
     const std::string path = Game::join(s.data_dir, DATA_FILES[i]);
     if (c.writes_fail) {
       EXPECT_EQ(what_is_at(path), before[i]) << DATA_FILES[i] << " changed";
-      if (s.data_dir != "/proc/self") {
-        const std::string tmp = what_is_at(path + ".tmp");
-        EXPECT_TRUE(tmp == "nothing" || tmp == "a folder") << "left behind: " << tmp;
-      }
     }
   }
+  // No temporary file is left behind: the folder holds what it held, and the data files.
+  if (s.data_dir != "/proc/self") {
+    std::set<std::string> expected_names = names_before;
+    if (!c.writes_fail) expected_names.insert(std::begin(DATA_FILES), std::end(DATA_FILES));
+    EXPECT_EQ(names_in(s.data_dir), expected_names);
+  }
+  if (c.check_after) c.check_after(s);
   const json expected[] = {scores_of(m), options_of(m), library_of(m)};
   if (!c.writes_fail) {
     for (std::size_t i = 0; i < 3; ++i) {

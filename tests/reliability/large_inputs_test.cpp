@@ -209,7 +209,7 @@ TEST_P(LargeCode, DecodesOrGivesItsMessage) {
   EXPECT_EQ(r.error, vc_tracks_test::message(c.key));
   EXPECT_EQ(r.ok, c.key.empty());
   if (c.key.empty()) {
-    EXPECT_EQ(r.data, vc_tracks_test::valid_doc());
+    EXPECT_EQ(json::parse(r.text), vc_tracks_test::valid_doc());
   }
 }
 

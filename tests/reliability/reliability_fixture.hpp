@@ -77,7 +77,7 @@ inline json scores_of(const Main& m) {
 inline json library_of(const Main& m) {
   json list = json::array();
   for (const auto& t : m.imported_tracks) {
-    if (t) list.push_back(t->doc);
+    if (t) list.push_back(t->to_json());
   }
   return {{"tracks", list}};
 }

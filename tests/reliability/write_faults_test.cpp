@@ -3,7 +3,13 @@
 // turn; and a tmpfs of a few kilobytes that is full. The old file survives each failure whole,
 // no temporary file is left behind, the game keeps every change in memory (every record the
 // failed saves could not write), and the first save that can write writes them all.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/file_store.hpp"
@@ -15,9 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool exists(const std::string& path) {
+// The names in a folder: a save leaves nothing there but the files it replaced.
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
   std::error_code ec;
-  return fs::exists(path, ec);
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+  return names;
 }
 
 TEST(WriteFaults, AnAtomicWriteThatFailsAtAnyByteLeavesTheOldFileWhole) {
@@ -36,14 +45,51 @@ TEST(WriteFaults, AnAtomicWriteThatFailsAtAnyByteLeavesTheOldFileWhole) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(read_file(path), old_content);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"options.json"});
   }
   {
     FileSizeCap cap(new_content.size());
     EXPECT_TRUE(write_file_atomic(path, new_content));
   }
   EXPECT_EQ(read_file(path), new_content);
-  EXPECT_FALSE(exists(path + ".tmp"));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"options.json"});
+}
+
+// Under a size limit the write past it raises SIGXFSZ, which ends a process by default: the
+// game must see a failed save instead, in a process whose handler is the default one.
+TEST(WriteFaultsDeathTest, ASizeLimitFailsTheSaveInsteadOfEndingTheGame) {
+  vc_test::TempDir dir;
+  const std::string path = dir.path() + "/highscores.json";
+  ASSERT_TRUE(write_file_atomic(path, "{}"));
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit cap{};
+        ::getrlimit(RLIMIT_FSIZE, &cap);
+        cap.rlim_cur = 10;
+        if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) std::_Exit(3);
+        const bool written = write_file_atomic(path, std::string(100, 'x'));
+        std::_Exit(written ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(path), "{}");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"highscores.json"});
+}
+
+// A file the player keeps private stays private: a save keeps the mode of the file it replaces.
+TEST(WriteFaults, ASaveKeepsTheModeOfTheFileItReplaces) {
+  vc_test::TempDir dir;
+  const std::string path = dir.path() + "/options.json";
+  for (const mode_t mode : {0600, 0640, 0644, 0400}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(write_file_atomic(path, "{}"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(write_file_atomic(path, R"({"food_count": 3})"));
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    ::chmod(path.c_str(), 0600);
+  }
 }
 
 TEST(WriteFaults, RecordsAndOptionsSavedWhileWritesFailAtEachByteAreAllWrittenLater) {
@@ -68,8 +114,7 @@ TEST(WriteFaults, RecordsAndOptionsSavedWhileWritesFailAtEachByteAreAllWrittenLa
     m._save_options();
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
-    EXPECT_FALSE(exists(g.file("highscores.json.tmp")));
-    EXPECT_FALSE(exists(g.file("options.json.tmp")));
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"highscores.json", "options.json"}));
   }
   ASSERT_EQ(m.all_scores.size(), 1 + first_size) << "every record is held in memory";
 
@@ -108,7 +153,7 @@ TEST(WriteFaults, AFullDiskKeepsTheOldFilesAndTheStateUntilThereIsRoomAgain) {
     ASSERT_TRUE(g.press("menu_options") && g.press("options_rotten_fruits") && g.press("btn_back"));
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
-    EXPECT_FALSE(exists(g.file("highscores.json.tmp")));
+    EXPECT_EQ(names_in(data), (std::set<std::string>{"filler", "highscores.json", "options.json"}));
   }
   EXPECT_EQ(m.all_scores.size(), 4u);
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,15 +63,13 @@ std::shared_ptr<TrackRecord> stored_track(const std::string& id, const std::stri
                                           int phases, json scores = json::array()) {
   json list = json::array();
   for (int i = 0; i < phases; ++i) list.push_back(phase_at({5, 5 + i}));
-  auto track = std::make_shared<TrackRecord>();
-  track->doc = {{"id", id},
-                {"name", name},
-                {"description", ""},
-                {"phases", list},
-                {"loop_enabled", true},
-                {"imported_at", 1},
-                {"scores", std::move(scores)}};
-  return track;
+  return TrackRecord::from_json({{"id", id},
+                                 {"name", name},
+                                 {"description", ""},
+                                 {"phases", list},
+                                 {"loop_enabled", true},
+                                 {"imported_at", 1},
+                                 {"scores", std::move(scores)}});
 }
 
 class TrackLibraryTest : public vc_ui_test::UiTest {
@@ -161,7 +160,7 @@ TEST_P(TrackLibraryImportTest, StoresTheRecordAndListsIt) {
 
   ASSERT_EQ(m.app_state, AppState::TRACKS) << error();
   ASSERT_EQ(m.imported_tracks.size(), 1u);
-  const json& stored = m.imported_tracks[0]->doc;
+  const json stored = m.imported_tracks[0]->to_json();
   const std::int64_t unix_now = vc_test::UNIX_TIME_AT_ZERO + 42;
   std::smatch id;
   const std::string id_text = stored.value("id", "");
@@ -294,7 +293,7 @@ TEST_F(TrackLibraryDeleteTest, PressedTwiceWithinThreeSecondsItDeletes) {
 
   EXPECT_EQ(m.app_state, AppState::TRACKS);
   ASSERT_EQ(m.imported_tracks.size(), 1u);
-  EXPECT_EQ(m.imported_tracks[0]->id(), "trilha_2_2");
+  EXPECT_EQ(m.imported_tracks[0]->id, "trilha_2_2");
   EXPECT_EQ(file(), json({{"tracks", json::array({before["tracks"][1]})}}));
   EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{
                         {"Second", tr_format(g.text("track_phase_plural"), 2)}}));
@@ -368,6 +367,7 @@ struct FileCase {
   const char* name;
   std::string content;
   std::size_t kept;
+  std::size_t shown = kept;  // the kept elements that are tracks (objects) and have a row
   friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -375,26 +375,32 @@ class TrackLibraryFileTest : public TrackLibraryTest,
                              public ::testing::WithParamInterface<FileCase> {};
 
 // Whatever the file holds, the game lists what it kept, opens and plays each kept track it can,
-// and writes the kept records back as they were.
+// and writes the kept records back as they were (a track without an id given one of its own).
 TEST_P(TrackLibraryFileTest, LoadsListsAndPlaysWithoutCrashing) {
   const FileCase& c = GetParam();
   write_file(c.content);
   m._load_tracks();
   ASSERT_EQ(m.imported_tracks.size(), c.kept);
-  if (c.kept > 0) {
-    const json stored = json::parse(c.content);
-    for (std::size_t i = 0; i < c.kept; ++i)
-      EXPECT_EQ(m.imported_tracks[i]->doc, stored["tracks"][i]);
+  json expected = json::parse(c.content, nullptr, false);
+  std::set<std::string> ids;
+  for (std::size_t i = 0; i < c.kept; ++i) {
+    json& stored = expected["tracks"][i];
+    if (stored.is_object()) {
+      if (!stored.contains("id") || !stored["id"].is_string()) stored["id"] = m.imported_tracks[i]->id;
+      EXPECT_TRUE(ids.insert(stored["id"].get<std::string>()).second) << "track " << i;
+    }
+    EXPECT_EQ(m.imported_tracks[i]->to_json(), stored);
   }
 
   ASSERT_TRUE(g.press("menu_tracks"));
-  EXPECT_EQ(rows().size(), std::max<std::size_t>(c.kept, 1));
+  EXPECT_EQ(rows().size(), std::max<std::size_t>(c.shown, 1));
   HeadlessRunner runner(g.main, g.platform);
   for (std::size_t i = 0; i < c.kept; ++i) {
     const std::shared_ptr<TrackRecord> track = m.imported_tracks[i];
-    m._on_track_row_pressed(track->id());
+    if (track->is_opaque()) continue;  // not a track: kept for saving, shown nowhere
+    m._on_track_row_pressed(track->id);
     m._on_play_track_pressed();
-    const bool playable = m._find_imported_track(track->id())->phases().size() > 0;
+    const bool playable = !track->phases.empty();
     EXPECT_EQ(m.app_state == AppState::PLAYING, playable) << "track " << i;
     if (!playable) continue;
     m.score = 34;  // the door of the first phase opens early
@@ -406,7 +412,7 @@ TEST_P(TrackLibraryFileTest, LoadsListsAndPlaysWithoutCrashing) {
 
   if (c.kept > 0) {
     m._save_tracks();
-    EXPECT_EQ(file(), json::parse(c.content)) << "kept as stored";
+    EXPECT_EQ(file(), expected) << "kept as stored";
   }
 }
 
@@ -428,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
              "phases": [{"grid_width": 20, "grid_height": 30, "snake_start": [9, 15],
                          "snake_start_dir": "right", "door_enabled": true, "door_side": "left",
                          "door_row": 15}]}]})",
-                               8}),
+                               8, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A phase member nested "depth" arrays deep inside a valid one-phase document: the document
@@ -444,19 +450,19 @@ json doc_nested(int depth) {
 TEST_F(TrackLibraryTest, TheDeepestTrackACodeMayHoldSurvivesAReload) {
   import_code(code_of(doc_nested(TRACK_JSON_MAX_DEPTH - 3).dump()));
   ASSERT_EQ(m.imported_tracks.size(), 1u) << error();
-  const json stored = m.imported_tracks[0]->doc;
+  const json stored = m.imported_tracks[0]->to_json();
 
   m._load_tracks();
   ASSERT_EQ(m.imported_tracks.size(), 1u);
-  EXPECT_EQ(m.imported_tracks[0]->doc, stored);
+  EXPECT_EQ(m.imported_tracks[0]->to_json(), stored);
 }
 
 TEST_F(TrackLibraryTest, AFileNestedDeeperIsRefusedWhole) {
   const auto fine = stored_track("trilha_1_1", "Fine", 1);
-  json deeper = fine->doc;
+  json deeper = fine->to_json();
   deeper["id"] = "trilha_2_2";
   deeper["phases"][0]["extra"] = doc_nested(TRACK_JSON_MAX_DEPTH - 2)["phases"][0]["extra"];
-  write_file(json({{"tracks", json::array({fine->doc, deeper})}}).dump());
+  write_file(json({{"tracks", json::array({fine->to_json(), deeper})}}).dump());
   m._load_tracks();
   EXPECT_TRUE(m.imported_tracks.empty());
 

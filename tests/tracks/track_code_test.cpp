@@ -37,9 +37,11 @@ void expect_cases(const std::vector<CodeCase>& cases) {
     EXPECT_EQ(r.error, message(c.key, c.args));
     EXPECT_EQ(r.ok, c.key.empty());
     if (c.key.empty()) {
-      EXPECT_EQ(r.data, json::parse(c.text));
+      EXPECT_EQ(json::parse(r.text), json::parse(c.text));
+      EXPECT_EQ(json::parse(r.phases_text()), json::parse(c.text)["phases"]);
     } else {
-      EXPECT_TRUE(r.data.is_null());
+      EXPECT_TRUE(r.document.is_null());
+      EXPECT_TRUE(r.text.empty());
     }
   }
 }
@@ -255,7 +257,7 @@ TEST(TrackCodeSamples, DecodeToTheirDocuments) {
     EXPECT_EQ(validate_track_data(doc, table()), "");
     const TrackDecodeResult r = decode_track_code(*code, table());
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.data, doc);
+    EXPECT_EQ(json::parse(r.text), doc);
     // A real multi-phase design: the snake starts with its whole body on the board and clear.
     ASSERT_TRUE(r.ok);
     EXPECT_GE(doc["phases"].size(), 3u);

@@ -40,16 +40,16 @@ class TrackPlayTest : public GameTest {
   // Stores a track with these phases (and `extra` members) in the library and plays it with the
   // detail screen's Play button.
   std::shared_ptr<TrackRecord> play(const json& phases, const json& extra = json::object()) {
-    auto track = std::make_shared<TrackRecord>();
-    track->doc = {{"id", "trilha_1700000000_42"},
-                  {"name", "Test"},
-                  {"description", ""},
-                  {"phases", phases},
-                  {"imported_at", 1},
-                  {"scores", json::array()}};
-    track->doc.update(extra);
+    json stored = {{"id", "trilha_1700000000_42"},
+                   {"name", "Test"},
+                   {"description", ""},
+                   {"phases", phases},
+                   {"imported_at", 1},
+                   {"scores", json::array()}};
+    stored.update(extra);
+    auto track = TrackRecord::from_json(stored);
     m.imported_tracks.push_back(track);
-    m.selected_track_id = track->id();
+    m.selected_track_id = track->id;
     m._on_play_track_pressed();
     return track;
   }
@@ -208,7 +208,7 @@ TEST_P(TrackPlayTargetTest, CountedFromTheCurrentScore) {
   const TargetCase& c = GetParam();
   m.debug_test_mode = c.test_mode;
   m.score = c.score;
-  EXPECT_EQ(m._phase_target_score(c.phase), c.door_at);
+  EXPECT_EQ(m._phase_target_score(TrackPhase::from_json(c.phase)), c.door_at);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -87,11 +87,14 @@ std::vector<Cell> snake_occupied_cells(Main& m) {
 }
 json find_imported_track(Main& m, std::string id) {
   const std::shared_ptr<TrackRecord> track = m._find_imported_track(id);
-  return track ? track->doc : json(nullptr);
+  return track ? track->to_json() : json(nullptr);
 }
+// The phase as stored, with every member it carries.
 json current_phase(Main& m) {
-  const json* phase = m._current_phase();
-  return phase ? *phase : json(nullptr);
+  if (!m._current_phase()) return nullptr;
+  const json phases = json::parse(m.active_track->phases_text(), nullptr, false);
+  const auto index = static_cast<std::size_t>(m._current_phase() - m.active_track->phases.data());
+  return phases.is_array() && index < phases.size() ? phases[index] : json(nullptr);
 }
 
 }  // namespace

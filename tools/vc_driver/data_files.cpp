@@ -17,5 +17,7 @@ json data_files_json(Platform& platform) {
 
 json decoded_json(const std::string& text, const I18n& i18n) {
   const TrackDecodeResult r = decode_track_code(text, i18n);
-  return {{"ok", r.ok}, {"error", r.error}, {"data", r.ok ? r.data : json(nullptr)}};
+  return {{"ok", r.ok},
+          {"error", r.error},
+          {"data", r.ok ? json::parse(r.text, nullptr, false) : json(nullptr)}};
 }

@@ -94,8 +94,8 @@ auto within(T lo, T hi) {
 json tracks_json(const Main& m) {
   json out = json::array();
   for (const std::shared_ptr<TrackRecord>& t : m.imported_tracks) {
-    if (!t) continue;
-    out.push_back({{"id", t->id()}, {"name", t->name()}, {"phase_count", t->phases().size()}});
+    if (!t || t->is_opaque()) continue;
+    out.push_back({{"id", t->id}, {"name", t->name}, {"phase_count", t->phases.size()}});
   }
   return out;
 }
@@ -262,7 +262,7 @@ class FieldTable {
     get("imported_tracks", [](const Main& m, auto&) { return tracks_json(m); });
     plain("selected_track_id", &Main::selected_track_id, false);
     get("active_track", [](const Main& m, auto&) {
-      return m.active_track ? json(m.active_track->id()) : json(nullptr);
+      return m.active_track ? json(m.active_track->id) : json(nullptr);
     });
     plain("active_track_phase_index", &Main::active_track_phase_index, true);
     plain("active_track_completed", &Main::active_track_completed, true);

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
       std::cout << r.error << "\n";
       return EXIT_INVALID;
     }
-    std::cout << r.data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << nlohmann::json::parse(r.text, nullptr, false).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return EXIT_OK;
   }
   if (command == "encode" || command == "check") {
