@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -102,6 +103,87 @@ TEST_F(FileStore, WhatCannotBeReadOrWrittenFailsAndCreatesNothing) {
   EXPECT_FALSE(write_file_atomic(path("a_folder"), "x"));
   EXPECT_TRUE(fs::is_directory(dir_ / "a_folder"));
   EXPECT_EQ(names(), std::vector<std::string>{"a_folder"});
+}
+
+TEST_F(FileStore, AReadOnlyFileIsReplacedAndStaysReadOnly) {
+  ASSERT_TRUE(write_file_atomic(path("highscores.json"), "old"));
+  fs::permissions(dir_ / "highscores.json",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_TRUE(write_file_atomic(path("highscores.json"), "new"));
+  EXPECT_EQ(read_whole_file(path("highscores.json")), std::optional<std::string>("new"));
+  EXPECT_EQ(fs::status(dir_ / "highscores.json").permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  EXPECT_EQ(names(), std::vector<std::string>{"highscores.json"});
+  fs::permissions(dir_ / "highscores.json", fs::perms::owner_write, fs::perm_options::add);
+}
+
+constexpr std::int64_t NOON = 1710072000;  // 2024-03-10 12:00:00 UTC
+
+TEST_F(FileStore, ADamagedFileIsSetAsideUnderADatedNameThatNeverReplacesAnother) {
+  ASSERT_TRUE(write_file_atomic(path("tracks.json"), "first"));
+  EXPECT_TRUE(set_file_aside(path("tracks.json"), NOON));
+  ASSERT_TRUE(write_file_atomic(path("tracks.json"), "second"));
+  EXPECT_TRUE(set_file_aside(path("tracks.json"), NOON));
+  EXPECT_FALSE(set_file_aside(path("tracks.json"), NOON));  // nothing left to set aside
+  EXPECT_EQ(read_whole_file(path("tracks.json.damaged-20240310-120000")),
+            std::optional<std::string>("first"));
+  EXPECT_EQ(read_whole_file(path("tracks.json.damaged-20240310-120000-2")),
+            std::optional<std::string>("second"));
+  EXPECT_FALSE(fs::exists(dir_ / "tracks.json"));
+}
+
+TEST_F(FileStore, AFolderLockIsHeldByOneAtATime) {
+  {
+    const FolderLock first(dir());
+    ASSERT_TRUE(first.held());
+    const FolderLock second(dir(), 0.05);
+    EXPECT_FALSE(second.held());
+  }
+  const FolderLock again(dir(), 0.05);
+  EXPECT_TRUE(again.held());
+  const FolderLock nowhere(path("no_such_folder"), 0.05);
+  EXPECT_FALSE(nowhere.held());
+}
+
+bool has_temporary(const std::vector<std::string>& names) {
+  for (const std::string& n : names) {
+    if (n.find(".tmp") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(FileStore, AnUpdateMergesWhatIsOnDiskAndClearsWhatAKilledSaveLeft) {
+  // What a save killed between its temporary file and the rename leaves behind.
+  ASSERT_TRUE(write_file_atomic(path("options.json.tmp-1-2-3-0"), "stale"));
+  ASSERT_TRUE(write_file_atomic(path("options.json"), "on disk"));
+  std::optional<std::string> seen;
+  std::string merged;
+  ASSERT_TRUE(update_file_in_folder(
+      dir(), "options.json",
+      [&](const std::optional<std::string>& current) {
+        seen = current;
+        merged = current.value_or("") + " + ours";
+        return std::optional<DataFileWrite>(DataFileWrite{merged});
+      },
+      NOON));
+  EXPECT_EQ(seen, std::optional<std::string>("on disk"));
+  EXPECT_EQ(read_whole_file(path("options.json")), std::optional<std::string>("on disk + ours"));
+  EXPECT_FALSE(has_temporary(names()));
+
+  // An update that writes nothing leaves the file as it is; one that finds it damaged keeps it.
+  EXPECT_FALSE(update_file_in_folder(
+      dir(), "options.json", [](const std::optional<std::string>&) { return std::nullopt; }, NOON));
+  EXPECT_EQ(read_whole_file(path("options.json")), std::optional<std::string>("on disk + ours"));
+  ASSERT_TRUE(update_file_in_folder(
+      dir(), "options.json",
+      [](const std::optional<std::string>&) {
+        return std::optional<DataFileWrite>(DataFileWrite{"{}", true});
+      },
+      NOON));
+  EXPECT_EQ(read_whole_file(path("options.json")), std::optional<std::string>("{}"));
+  EXPECT_EQ(read_whole_file(path("options.json.damaged-20240310-120000")),
+            std::optional<std::string>("on disk + ours"));
 }
 
 TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
