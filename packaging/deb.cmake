@@ -1,7 +1,8 @@
 # The Debian package (./deb): `cpack -G DEB` on a build of the game packs what `cmake --install`
-# lays out under /usr (the game itself in /usr/games), with the documentation Debian asks of a package (the copyright file, the
-# changelog and a manual page, both compressed as Debian does) and its dependencies computed from
-# the binary by dpkg-shlibdeps, plus the fonts the game looks for.
+# lays out under /usr (the game itself in /usr/games), with the documentation Debian asks of a
+# package (the copyright file, the changelog and a manual page, both compressed as Debian does)
+# and its dependencies computed from the binary by dpkg-shlibdeps, plus the fonts the game looks
+# for.
 
 set(VC_DEB_DOC "${CMAKE_BINARY_DIR}/deb-doc")
 file(MAKE_DIRECTORY "${VC_DEB_DOC}")
