@@ -37,6 +37,38 @@ void initial_window_size(int& w, int& h) {
   }
 }
 
+// The largest window the game asks its renderer to fill, in window units: 8192 x 8192 pixels, or
+// the renderer's largest texture where that is smaller, on a display that may count a window unit
+// as several pixels. A window of 32767 x 32767 made the software GL driver crash.
+constexpr int MAX_WINDOW_PIXELS = 8192;
+
+SDL_Point largest_window_size(SDL_Window* window, SDL_Renderer* renderer) {
+  int limit_w = MAX_WINDOW_PIXELS, limit_h = MAX_WINDOW_PIXELS;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (info.max_texture_width > 0) limit_w = std::min(limit_w, info.max_texture_width);
+    if (info.max_texture_height > 0) limit_h = std::min(limit_h, info.max_texture_height);
+  }
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0 && ww > 0 && wh > 0) {
+    if (pw > ww) limit_w = static_cast<int>(static_cast<long long>(limit_w) * ww / pw);
+    if (ph > wh) limit_h = static_cast<int>(static_cast<long long>(limit_h) * wh / ph);
+  }
+  return {std::max(1, limit_w), std::max(1, limit_h)};
+}
+
+// Brings a window grown past the largest size back within it: the size hint keeps a window
+// manager from going further, but without one (or with one that ignores hints) the window can be
+// given any size. True when the window had to shrink.
+bool keep_window_within(SDL_Window* window, SDL_Point largest) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w <= largest.x && h <= largest.y) return false;
+  SDL_SetWindowSize(window, std::min(w, largest.x), std::min(h, largest.y));
+  return true;
+}
+
 // The one line said when there is no display to open the window on; `why` ends it.
 int no_display(const std::string& why) {
   report_fatal("no display to open a window on (" + why + ")");
@@ -81,6 +113,9 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
+
+  const SDL_Point largest = largest_window_size(window, renderer);
+  SDL_SetWindowMaximumSize(window, largest.x, largest.y);
 
   SdlPlatform platform;
   // The snake of the menu entry as the window's icon, for desktops that take it from the window.
@@ -135,6 +170,7 @@ int main(int, char**) {
       } else if (ev.type == SDL_WINDOWEVENT) {
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          keep_window_within(window, largest);
           mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }

@@ -7,8 +7,16 @@
 // SDL follows the CSS size on every resize), and the layout takes the same uniform scale as on the
 // desktop: a phone held upright shows the PORTRAIT layout.
 //
+// The page brings the sounds, the music and the Japanese and Chinese fonts after the first frame
+// (platform/web_platform.hpp): the sounds are decoded as they arrive, and a font that arrives
+// makes the text system look for its faces again and, on the menu (where the language changes),
+// the widgets be built again with it. The page's language follows the game's. The music waits
+// for the first press and then for the browser to let the sound out, which some browsers do only
+// at the end of a touch.
+//
 // A few functions are exported to the page's JavaScript for the browser tests (tests/web/): the
-// game's state as JSON, a widget's rectangle, and a fruit placed in the snake's way.
+// game's state as JSON, a widget's rectangle, a fruit placed in the snake's way, and the
+// characters of the current language that its face lacks.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -21,7 +29,10 @@
 #include <string>
 
 #include "audio/game_audio.hpp"
+#include "audio/main_audio.hpp"
 #include "game/main.hpp"
+#include "i18n/csv.hpp"
+#include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
@@ -29,6 +40,7 @@
 #include "platform/web_platform.hpp"
 #include "ui/colors.hpp"
 #include "ui/widgets/ui_root.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 
@@ -46,9 +58,12 @@ struct WebApp {
   DeferredAudio* sounds = nullptr;  // the sound device, while it has sounds left to decode
   WindowMapping mapping;
   bool dirty = true;
-  long presented = 0;         // frames presented so far
-  double first_frame_ms = 0;  // performance.now() when the first frame was presented
-  std::string reply;          // the text the last exported call returned
+  long presented = 0;             // frames presented so far
+  double first_frame_ms = 0;      // performance.now() when the first frame was presented
+  std::string reply;              // the text the last exported call returned
+  std::string locale;             // the game's language as the page was last told it
+  int fonts_seen = 0;             // the fonts the text system has looked at
+  bool rebuild_for_font = false;  // a font arrived; the widgets are built again on the menu
 };
 
 WebApp* app = nullptr;
@@ -70,10 +85,35 @@ void handle_events(WebApp& a) {
   }
 }
 
+// The page follows the game's language, and a face that arrives is taken into use.
+void follow_language(WebApp& a) {
+  Main& game = *a.game;
+  if (game.i18n.locale != a.locale) {
+    a.locale = game.i18n.locale;
+    a.platform.set_language(a.locale);
+  }
+  const int fonts = a.platform.fonts_arrived();
+  if (fonts != a.fonts_seen) {
+    a.fonts_seen = fonts;
+    a.canvas->text().reload_fonts();
+    a.rebuild_for_font = true;
+    a.dirty = true;
+  }
+  // Every label keeps the lines it measured with the old face: the menu is built again, as the
+  // language button does. Elsewhere the new face draws at once and the layout follows there.
+  if (a.rebuild_for_font && game.app_state == AppState::MENU && !game.rebuild_pending) {
+    a.rebuild_for_font = false;
+    game._rebuild_ui_for_locale();
+    game.after_event();
+  }
+}
+
 void frame() {
   WebApp& a = *app;
   Main& game = *a.game;
   handle_events(a);
+  follow_language(a);
+  lift_audio_hold_when_sound_runs(game);
   // A tab in the background gets no frames: coming back, late timers start afresh rather than
   // catching up in a burst.
   game.timers.run_due(0.25);
@@ -87,9 +127,12 @@ void frame() {
     game.draw_ui(*a.canvas);
     SDL_RenderPresent(a.renderer);
     a.dirty = false;
-    if (a.presented++ == 0) a.first_frame_ms = emscripten_get_now();
-  } else if (a.sounds && a.presented > 0 && !a.sounds->decode_next()) {
-    a.sounds = nullptr;
+    if (a.presented++ == 0) {
+      a.first_frame_ms = emscripten_get_now();
+      a.platform.first_frame_shown();
+    }
+  } else if (a.sounds && a.presented > 0) {
+    a.sounds->decode_next();
   }
 }
 
@@ -108,9 +151,13 @@ void canvas_css_size(int& w, int& h) {
 nlohmann::json music_state(WebApp& a, int player) {
   const GameAudio* audio = a.game->audio.get();
   const bool has = audio && audio->music(player).has_track();
+  const bool device = a.platform.audio().playing(player);
+  const bool waiting = a.sounds && a.sounds->waiting(player);
   return {{"track", has},
           {"player", audio && audio->music(player).playing},
-          {"device", a.platform.audio().playing(player)}};
+          {"device", device},
+          {"file_waiting", waiting},
+          {"audible", device && !waiting && a.platform.sound_output_running()}};
 }
 
 }  // namespace
@@ -148,7 +195,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"name_prompt", g.name_entry_panel_visible},
       {"game_over_panel", g.game_over_panel_visible},
       {"audio_unlocked", g.audio_unlocked},
-      {"sound_device", a.platform.sound != nullptr},
+      {"sound_output_running", a.platform.sound_output_running()},
+      {"locale", g.i18n.locale},
+      {"sound_device", a.sounds && a.sounds->has_device()},
       {"music",
        {{"menu", music_state(a, GameAudio::MENU)},
         {"game", music_state(a, GameAudio::GAME)},
@@ -176,6 +225,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_widget_rect(const char* id) {
                         {"css", {r.x * css, r.y * css, r.w * css, r.h * css}},
                         {"text", w->text_content()}};
   a.reply = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return a.reply.c_str();
+}
+
+// The characters of the current language's texts (and of its name on the language button) that
+// the face it is drawn with lacks, as JSON: {"face file": ..., "checked": n, "missing": [code
+// points]}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_test_missing_glyphs() {
+  if (!app || !app->game || !app->canvas) return "{}";
+  WebApp& a = *app;
+  const Main& g = *a.game;
+  const FontFace face = g.font_face();
+  std::string shown = g.i18n.locale_display_name();
+  if (const auto csv = read_whole_file(a.platform.asset_path("locale/i18n.csv"))) {
+    const auto records = read_csv(*csv);
+    std::size_t col = 0;
+    for (std::size_t c = 1; !records.empty() && c < records[0].size(); ++c) {
+      if (records[0][c] == g.i18n.locale) col = c;
+    }
+    for (std::size_t r = 1; col > 0 && r < records.size(); ++r) {
+      if (col < records[r].size()) shown += records[r][col];
+    }
+  }
+  nlohmann::json missing = nlohmann::json::array();
+  long checked = 0;
+  for (std::size_t i = 0; i < shown.size(); i += utf8_char_len(shown, i)) {
+    const char32_t cp = utf8_decode(shown, i);
+    if (cp < 0x20 || cp == 0x7F) continue;
+    ++checked;
+    if (!a.canvas->text().has_glyph(cp, face)) missing.push_back(static_cast<unsigned>(cp));
+  }
+  nlohmann::json out = {
+      {"face_file", a.canvas->text().font_file(face)}, {"checked", checked}, {"missing", missing}};
+  a.reply = out.dump();
   return a.reply.c_str();
 }
 
@@ -210,21 +292,25 @@ int main(int, char**) {
     return 1;
   }
 
-  // No sound device is no reason not to play: without one the game runs silent. The sounds are
-  // decoded after the first frame, one per frame (see platform/web_audio.hpp).
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (std::unique_ptr<AudioBackend> device = SdlAudio::open(a.platform, SdlAudio::Decoding::ON_LOAD)) {
-      auto deferred = std::make_unique<DeferredAudio>(std::move(device), a.platform);
-      a.sounds = deferred.get();
-      a.platform.sound = std::move(deferred);
-    }
-  }
+  // No sound device is no reason not to play: without one the game runs silent. The device opens
+  // after the first frame, and the sounds are decoded then, one per frame, as their files arrive
+  // (see platform/web_audio.hpp).
+  auto deferred = std::make_unique<DeferredAudio>(
+      [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+      },
+      a.platform);
+  a.sounds = deferred.get();
+  a.platform.sound = std::move(deferred);
   a.game = std::make_unique<Main>(a.platform);
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;
   a.game->window_h = a.mapping.layout_h;
   a.game->start_up();
   a.canvas = std::make_unique<SdlCanvas>(a.renderer, a.mapping.scale, a.platform);
+  // A font the page fetched before the start (the stored language's) is found by the first look.
+  a.fonts_seen = a.platform.fonts_arrived();
 
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio_backend.hpp"
+#include "core/audio_backend.hpp"
 
 inline constexpr const char* MENU_THEME_PATH = "assets/music/MainTheme.mp3";
 inline constexpr const char* GAME_THEME_PATH = "assets/music/GameTheme.mp3";

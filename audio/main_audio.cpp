@@ -87,6 +87,23 @@ void lift_audio_hold_on_press(Main& main, const InputEvent& ev) {
       ev.type != InputType::KEY_PRESS) {
     return;
   }
+  main.audio_hold_pressed = true;
+  lift_audio_hold_when_sound_runs(main);
+}
+
+void lift_audio_hold_when_sound_runs(Main& main) {
+  // Lifting while nobody can hear would have the game believe that its music plays.
+  if (main.audio_unlocked || !main.audio_hold_pressed || !main.platform.sound_output_running()) {
+    return;
+  }
   main.audio_unlocked = true;
-  main._refresh_menu_music();
+  if (main.app_state != AppState::PLAYING) {
+    main._refresh_menu_music();
+    return;
+  }
+  // The press that started this game came while the sound was still held: the game's music
+  // starts late, where the menu music rule has nothing to start. The game-over panel is silent.
+  if (!main.game_over) {
+    main._play_looping(main.mouse ? Main::MusicPlayer::MOUSE : Main::MusicPlayer::GAME);
+  }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 
 class BfsFloor {
  public:

@@ -12,7 +12,7 @@
 
 #include "bench/bfs_floor.hpp"
 #include "game/path.hpp"
-#include "game/random.hpp"
+#include "core/random.hpp"
 
 #ifdef VC_BENCH_HAVE_BOOST_GRAPH
 #include <boost/graph/astar_search.hpp>

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/large_track.hpp"
 #include "tracks/track_code.hpp"
 #include "tracks/track_code_writer.hpp"
 
@@ -19,42 +20,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// 50 full phases and notes of varied words, up to just under the largest size a code declares.
-std::string large_document() {
-  json doc = {{"format", TRACK_JSON_FORMAT}, {"track", {{"name", "Bench"}}}};
-  json phase = {{"grid_width", 20},        {"grid_height", 30},    {"snake_start", {10, 15}},
-                {"snake_start_dir", "up"}, {"door_enabled", true}, {"door_side", "left"},
-                {"door_row", 12},          {"target_score", 40},   {"name", "Full"}};
-  for (int i = 0; i < TRACK_MAX_OBSTACLES_PER_PHASE; ++i) {
-    phase["obstacles"].push_back({i % GRID_W, i / GRID_W});
-  }
-  for (int i = 0; i < TRACK_MAX_FOOD_PER_PHASE; ++i) {
-    phase["food_points"].push_back({i % GRID_W, 20 + i / GRID_W});
-  }
-  for (int i = 0; i < TRACK_MAX_PHASES; ++i) doc["phases"].push_back(phase);
-
-  static const char* const WORDS[] = {"moss",  "stone",  "garden", "door",  "coil",
-                                      "fruit", "wall",   "ember",  "river", "quiet",
-                                      "climb", "velvet", "north",  "bend",  "lantern"};
-  std::uint64_t seed = 12345;
-  json notes = json::array();
-  std::size_t budget = TRACK_CODE_MAX_BYTES - doc.dump().size() - 64;
-  while (budget > 200) {
-    std::string line;
-    while (line.size() < 160) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      line += WORDS[(seed >> 33) % std::size(WORDS)];
-      line += (seed >> 40) % 9 == 0 ? ", " : " ";
-    }
-    budget -= line.size() + 3;
-    notes.push_back(std::move(line));
-  }
-  doc["notes"] = std::move(notes);
-  return doc.dump();
-}
-
 struct Fixture {
-  std::string text = large_document();
+  std::string text = bench_tracks::large_document();
   std::string code = encode_track_code(text);
   std::string gzip = gzip_text(text);
 };

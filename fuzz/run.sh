@@ -46,6 +46,11 @@ fi
 cmake --build "$build" --target "${targets[@]/#/vc_fuzz_}"
 
 jobs=$(nproc)
+# The fixed check also runs without address-space randomisation where the system allows it.
+norandom=()
+if [ "$explore" -eq 0 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vc-fuzz-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -60,13 +65,15 @@ run_one() {
     mode_args=(-max_total_time="$seconds")
     dirs=("build/fuzz/corpus/$t" "fuzz/corpus/$t" "fuzz/regressions/$t")
   else
-    # New inputs go into a folder of this run only; nothing carries over.
+    # New inputs go into a folder of this run only; nothing carries over. The fuzzer is guided by
+    # the edges taken alone: how often a loop ran, and the values compared, change with the
+    # addresses and the timing of a run, and would steer its mutations differently each time.
     mkdir -p "$scratch/new/$t"
-    mode_args=(-runs="${RUNS[$t]}" -seed="$SEED")
+    mode_args=(-runs="${RUNS[$t]}" -seed="$SEED" -use_counters=0 -use_cmp=0 -use_memmem=0)
     dirs=("$scratch/new/$t" "fuzz/corpus/$t" "fuzz/regressions/$t")
   fi
   local rc=0
-  "$build/fuzz/vc_fuzz_$t" "${mode_args[@]}" -timeout=10 -rss_limit_mb=2048 \
+  "${norandom[@]}" "$build/fuzz/vc_fuzz_$t" "${mode_args[@]}" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=2048 -dict=fuzz/json.dict -artifact_prefix="$art/" -print_final_stats=1 \
     "${dirs[@]}" >"$log" 2>&1 || rc=$?
   local found=("$art"/*)

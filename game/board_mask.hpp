@@ -3,7 +3,7 @@
 
 #include <bitset>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 
 class BoardMask {
  public:

@@ -18,15 +18,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/board_mask.hpp"
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "game/constants.hpp"
-#include "game/input_event.hpp"
+#include "core/input_event.hpp"
 #include "game/path.hpp"
-#include "game/random.hpp"
-#include "game/timer.hpp"
+#include "core/random.hpp"
+#include "core/timer.hpp"
 #include "i18n/format.hpp"
 #include "i18n/i18n.hpp"
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "ui/canvas.hpp"
 #include "ui/recording_canvas.hpp"
 
@@ -525,6 +525,7 @@ class Main {
   // ---- Audio --------------------------------------------------------------------------------
   std::unique_ptr<GameAudio> audio;
   bool audio_unlocked = true;  // false while a web page holds the music until the first press
+  bool audio_hold_pressed = false;  // the press came while the browser kept the sound in
 
   // ---- Drawing ------------------------------------------------------------------------------
   bool redraw_requested = false;

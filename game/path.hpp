@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 
 // The cells of one shortest path from `from` to `to`, both included; {from} when they are equal,
 // empty when no path exists. Blocked cells outside the board are ignored, and `from` and `to` are

@@ -47,7 +47,8 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   char suffix[96];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%llx-%u", static_cast<long>(::getpid()),
+  // Fixed-width fields: the name is as long on every save.
+  std::snprintf(suffix, sizeof suffix, ".tmp-%08lx-%08x-%08llx-%02x", static_cast<long>(::getpid()),
                 counter.fetch_add(1), clock & 0xFFFFFFFFull, attempt);
   return path + suffix;
 }

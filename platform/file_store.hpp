@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_file.hpp"
+
 // The whole content of a regular file, or nothing when it is missing, is not a regular file, or
 // cannot be read. Opening it never blocks.
 std::optional<std::string> read_whole_file(const std::string& path);
@@ -42,16 +44,6 @@ class FolderLock {
   int fd_ = -1;
   bool held_ = false;
 };
-
-// What a save makes of a data file, given its content on disk at the moment of the save.
-struct DataFileWrite {
-  std::string_view content;        // written whole (the caller keeps it alive through the save)
-  bool set_aside_current = false;  // the file on disk could not be read: keep it under another name
-};
-// Gets the current content (nothing when the file is absent or not a regular file) and returns
-// what to write, or nothing to leave the file alone.
-using DataFileUpdate =
-    std::function<std::optional<DataFileWrite>(const std::optional<std::string>& current)>;
 
 // One save of a data file: under the folder's lock, reads the file, lets `update` merge it, sets
 // the old file aside when asked, and replaces it atomically. False when nothing was written.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 namespace {
 

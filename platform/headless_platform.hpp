@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "platform/recording_audio.hpp"
 
 class Main;
@@ -31,6 +31,7 @@ class HeadlessPlatform : public Platform {
   void log_warning(const std::string& message) override { warnings.push_back(message); }
   std::string version() const override { return version_text; }
   bool is_web() const override { return web; }
+  bool sound_output_running() const override { return sound_output; }
   AudioBackend& audio() override { return recording_audio_; }
   RecordingAudio& recording_audio() { return recording_audio_; }
 
@@ -41,6 +42,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> warnings;
   std::string version_text;
   bool web = false;
+  // False plays a browser whose sound output has not been let out yet.
+  bool sound_output = true;
   // When set, every write fails (a read-only or full disk).
   bool fail_writes = false;
 

@@ -1,6 +1,6 @@
 #include "platform/recording_audio.hpp"
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 int RecordingAudio::load_sound(const std::string& asset) {
   calls_.push_back({Op::LOAD, -1, asset, 0.0, platform_.monotonic_seconds()});

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_backend.hpp"
+#include "core/audio_backend.hpp"
 
 class Platform;
 

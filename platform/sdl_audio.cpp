@@ -6,7 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #ifndef __EMSCRIPTEN__
 #include "platform/sdl_mp3_decode.hpp"
 #endif

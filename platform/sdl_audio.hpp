@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_backend.hpp"
+#include "core/audio_backend.hpp"
 
 struct Mix_Chunk;
 class Platform;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 
 namespace {
 Uint8 channel(float v) {

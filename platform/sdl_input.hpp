@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "game/input_event.hpp"
+#include "core/input_event.hpp"
 
 // One uniform scale maps the layout to the renderer's output: s = min(out_w / 720, out_h / 1280),
 // and the layout measures the output divided by s.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "platform/silent_audio.hpp"
 
 class SdlPlatform : public Platform {

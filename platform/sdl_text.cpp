@@ -14,7 +14,10 @@
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// A browser has no fontconfig and no system fonts: the page preloads our subsets of the two faces.
+// A browser has no fontconfig and no system fonts: the page brings subsets of ours. The first
+// frame has the Latin, Greek and Cyrillic of the Chinese face; the two faces with the Japanese and
+// Chinese characters come when those languages are shown (see reload_fonts).
+constexpr const char* WEB_FONT_LATIN = "/fonts/NotoSansCJK-Latin-subset.otf";
 constexpr const char* WEB_FONT_CHINESE = "/fonts/NotoSansCJK-SC-subset.otf";
 constexpr const char* WEB_FONT_JAPANESE = "/fonts/NotoSansCJK-JP-subset.otf";
 #elif defined(_WIN32)
@@ -185,6 +188,23 @@ void SdlText::abandon_textures() {
   textures_.clear();
 }
 
+void SdlText::reload_fonts() {
+  release_textures();
+  widths_.clear();
+  widths_.reserve(MAX_WIDTHS);
+  textures_.reserve(MAX_TEXTURES);
+  for (TTF_Font*& font : fonts_) {
+    if (font) TTF_CloseFont(font);
+    font = nullptr;
+  }
+  for (int f = 0; f < 2; ++f) {
+    candidates_[f].clear();
+    chosen_[f] = -1;
+    font_sizes_[f] = 0;
+  }
+  fonts_searched_ = false;
+}
+
 void SdlText::find_fonts() {
   fonts_searched_ = true;
   std::vector<FontFile>& standard = candidates_[0];
@@ -198,8 +218,10 @@ void SdlText::find_fonts() {
   };
 #ifdef __EMSCRIPTEN__
   add(standard, {WEB_FONT_CHINESE, 0});
+  add(standard, {WEB_FONT_LATIN, 0});
   add(japanese, {WEB_FONT_JAPANESE, 0});
   add(japanese, {WEB_FONT_CHINESE, 0});
+  add(japanese, {WEB_FONT_LATIN, 0});
 #elif defined(_WIN32)
   std::string dir;
   if (char* base = SDL_GetBasePath()) {
@@ -254,6 +276,10 @@ TTF_Font* SdlText::font(FontFace face, int pixel_size) {
     chosen_[f] = -2;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The web's subsets carry no hints: hinting them would only cost time.
+  TTF_SetFontHinting(opened, TTF_HINTING_NONE);
+#endif
   fonts_[f] = opened;
   font_sizes_[f] = pixel_size;
   return opened;

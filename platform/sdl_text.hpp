@@ -50,6 +50,10 @@ class SdlText {
   // The font file the face draws with ("" when no font was found).
   std::string font_file(FontFace face);
 
+  // Closes the fonts and forgets every measurement and rendering: the next text looks for the
+  // fonts again (in the browser, a face whose file has arrived since).
+  void reload_fonts();
+
   // Destroys the cached textures; call it before the renderer is destroyed if the text system
   // outlives it. Later draws render again.
   void release_textures();

@@ -1,7 +1,7 @@
 // A sound device that plays nothing: for machines without one, and until a backend is opened.
 #pragma once
 
-#include "platform/audio_backend.hpp"
+#include "core/audio_backend.hpp"
 
 class SilentAudio : public AudioBackend {
  public:

@@ -36,6 +36,26 @@ EM_JS(void, vc_js_set_paste_wanted, (int wanted), {
   if (Module.vc) Module.vc.pasteWanted = wanted != 0;
 });
 
+EM_JS(int, vc_js_late_state, (const char* path),
+      { return Module.vc && Module.vc.lateState ? Module.vc.lateState(UTF8ToString(path)) : 0; });
+
+EM_JS(void, vc_js_need, (const char* path), {
+  if (Module.vc && Module.vc.need) Module.vc.need(UTF8ToString(path));
+});
+
+EM_JS(int, vc_js_fonts_arrived, (), { return Module.vc ? Module.vc.fontsArrived | 0 : 0; });
+
+EM_JS(void, vc_js_first_frame, (), {
+  if (Module.vc && Module.vc.firstFrame) Module.vc.firstFrame();
+});
+
+EM_JS(void, vc_js_set_language, (const char* locale), {
+  if (Module.vc && Module.vc.setLanguage) Module.vc.setLanguage(UTF8ToString(locale));
+});
+
+EM_JS(int, vc_js_sound_runs, (),
+      { return Module.vc && Module.vc.soundRuns && Module.vc.soundRuns() ? 1 : 0; });
+
 // The Ctrl+V that the page held back until the paste event brought the clipboard's text.
 extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_paste_key() {
   SDL_Event ev{};
@@ -83,8 +103,34 @@ std::string WebPlatform::asset_path(const std::string& relative) const {
 }
 
 bool WebPlatform::asset_exists(const std::string& relative) const {
+  if (asset_ready(relative)) return true;
+  const int state = vc_js_late_state(asset_path(relative).c_str());
+  return state == 1;  // still to come; a file that failed to come does not exist
+}
+
+bool WebPlatform::asset_ready(const std::string& relative) const {
   struct stat st {};
   return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void WebPlatform::request_asset(const std::string& relative) {
+  vc_js_need(asset_path(relative).c_str());
+}
+
+int WebPlatform::fonts_arrived() const {
+  return vc_js_fonts_arrived();
+}
+
+void WebPlatform::first_frame_shown() {
+  vc_js_first_frame();
+}
+
+void WebPlatform::set_language(const std::string& locale) {
+  vc_js_set_language(locale.c_str());
+}
+
+bool WebPlatform::sound_output_running() const {
+  return vc_js_sound_runs() != 0;
 }
 
 std::string WebPlatform::clipboard_text() {

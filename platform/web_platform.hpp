@@ -1,5 +1,10 @@
 // The platform inside a web browser: the page's clock, a data folder that survives a reload, the
-// browser's clipboard.
+// browser's clipboard, the game's files as they arrive, the state of the browser's sound output.
+//
+// The files: the pack of what the first frame needs is in the file system before main() runs;
+// the sounds, the music and the Japanese and Chinese fonts come later (platform/web_platform.js).
+// Such a file counts as existing from the start, unless fetching it failed; `asset_ready` tells
+// whether it is here, `request_asset` fetches it now.
 //
 // The data folder is /data, an IndexedDB-backed folder (IDBFS) that platform/web_platform.js
 // mounts and fills from the browser's store before main() runs. A save writes the file atomically
@@ -22,7 +27,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "platform/silent_audio.hpp"
 
 class WebPlatform : public Platform {
@@ -43,6 +48,8 @@ class WebPlatform : public Platform {
   void log_warning(const std::string& message) override;
   std::string version() const override;
   bool is_web() const override { return true; }
+  // The audio context runs (the browser let the sound out).
+  bool sound_output_running() const override;
   AudioBackend& audio() override { return sound ? *sound : silent_audio_; }
   // The opened sound device (app/web_main.cpp opens it); while there is none the game runs silent.
   std::unique_ptr<AudioBackend> sound;
@@ -52,6 +59,17 @@ class WebPlatform : public Platform {
   void set_paste_wanted(bool wanted);
   // True while a write-back of the data folder to the browser's store is running or due.
   bool saving() const;
+
+  // Whether the asset's file is in the file system now.
+  bool asset_ready(const std::string& relative) const;
+  // Fetches an asset that is still to come at once, ahead of the files fetched in the background.
+  void request_asset(const std::string& relative);
+  // Fonts that arrived since the start: a change means the text system should look again.
+  int fonts_arrived() const;
+  // Tells the page that the first frame is shown (the files for later start coming then).
+  void first_frame_shown();
+  // Tells the page the game's language: the page's lang follows it, and its font is fetched.
+  void set_language(const std::string& locale);
 
  private:
   double start_ms_;

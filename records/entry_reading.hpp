@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 
 namespace records {
 

@@ -8,7 +8,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 #include "ui/widgets/widget.hpp"
 
 namespace {

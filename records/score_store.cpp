@@ -13,7 +13,7 @@
 
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"

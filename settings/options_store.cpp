@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/main.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 
 namespace {
 constexpr const char* OPTIONS_FILE = "options.json";

@@ -8,9 +8,11 @@ The commands are what a player and the outside world can do: keys (named and sin
 of any script, control characters included), swipes, touches and clicks at random points (on
 and off the window), presses of the widgets the screen shows, steps of virtual time, text typed
 and pasted (words of several scripts, real and damaged track codes, random bytes read as text,
-very long lines), clipboard contents, window sizes from 1 pixel to huge, the language button,
-the track decoder, and lines that are not commands at all (random bytes, JSON of every kind,
-commands with arguments of the wrong kind). The test hooks `set` and `call` are never sent: they
+very long lines, texts that are costly to lay out: piles of combining marks, runs of zero-width
+joiners and skin tones, mixed right-to-left text, thousands of lines), valid tracks whose names
+are such texts, codes longer than any valid one, clipboard contents, window sizes from 1 pixel
+to huge, the language button, the track decoder, and lines that are not commands at all (random
+bytes, JSON of every kind, commands with arguments of the wrong kind). The test hooks `set` and `call` are never sent: they
 may build states the game itself cannot reach.
 
 After every command: exactly one answer line, valid JSON, with "ok" a boolean; a refusal says
@@ -19,7 +21,8 @@ still alive; and the `state` snapshot is consistent: score >= 0, at most two que
 snake segment beside the next (or across a ghost-mode wrap), the head on the board while the
 snake plays, fruit on free board cells and never two on one cell, the mouse and the power fruit
 on the board, the wide level 0 to 2, no movement timer after the game is over, the options in
-their ranges. Every 100 commands the data files must be valid JSON objects (or absent).
+their ranges; and the track code field never holds more than the longest valid code. Every 100
+commands the data files must be valid JSON objects (or absent).
 
 Exits 0 when there was no violation and no crash; the summary line counts both. Uses only the
 Python standard library. The same seed sends the same commands (and seeds the driver the same).
@@ -46,6 +49,12 @@ CHARACTERS = list("abcxyzABCXYZ0123456789 !?/\\\"'{}[]%$") + [
     "\ufeff", "\u0000", "\t"]
 WORDS = ["Ana", "Zoë", "Łucja", "Дмитрий", "日本語", "中文字", "한국어", "عربى", "😀🐍",
          "%s%d%n%%", "{}", "\\u0000", "   ", "\t\n", "a" * 40, "Ω" * 12]
+# The longest text of a valid code (tracks/track_code.hpp): the prefix, the Base64 of the
+# envelope's 9 bytes and zlib's largest gzip stream of 5 MiB, a CR LF every 64 characters, and a
+# kilobyte of white space.
+MAX_DOC = 5 * 1024 * 1024
+MAX_BASE64 = (9 + MAX_DOC + (MAX_DOC >> 3) + (MAX_DOC >> 8) + (MAX_DOC >> 9) + 4 + 18 + 2) // 3 * 4
+MAX_CODE_TEXT = 9 + MAX_BASE64 + 2 * (MAX_BASE64 // 64 + 1) + 1024
 
 
 def sample_codes():
@@ -115,8 +124,40 @@ class Monkey:
                "phases": [phase] * r.randint(0, 3)}
         return json.dumps(doc)
 
+    def costly_text(self, size):
+        """A text of some `size` characters that is costly to shape or to break into lines."""
+        r = self.rng
+        return r.choice([
+            lambda: "a" + "\u0301" * size,                       # a pile of accents on one letter
+            lambda: "e" + "\u0e49\u0301\u05b7" * (size // 3),  # marks of three scripts
+            lambda: "\u200d" * size,                             # zero-width joiners alone
+            lambda: "\U0001F468\u200d" * (size // 2),           # emoji joined without end
+            lambda: "\U0001F44B" + "\U0001F3FB" * size,         # a run of skin tones
+            lambda: ("שלום \u202e abc سلام \u200f" * (size // 20 + 1)),  # right to left, mixed
+            lambda: "W" * size,                                  # no break opportunity at all
+            lambda: "\u200b" * size,                             # a break opportunity everywhere
+            lambda: "line\n" * (size // 5),                      # thousands of lines
+        ])()
+
+    def hostile_track_code(self):
+        """A valid track whose names and description are costly texts: imported, listed, played."""
+        r = self.rng
+        phase = {"name": self.costly_text(r.choice([100, 10000, 400000])), "grid_width": 20,
+                 "grid_height": 30, "snake_start": [5, 15], "snake_start_dir": "right",
+                 "target_score": 20}
+        doc = {"format": "velvetcrawl_track_v1",
+               "track": {"name": self.costly_text(r.choice([40, 1000])),
+                         "description": self.costly_text(r.choice([100, 100000]))},
+               "phases": [phase]}
+        return make_code(json.dumps(doc, ensure_ascii=False))
+
     def code(self):
         r = self.rng
+        if r.random() < 0.05:
+            return self.hostile_track_code()
+        if r.random() < 0.01:
+            # Longer than any valid code: refused whole by the field, before it is laid out.
+            return "VCTRACK1:" + "A" * (MAX_CODE_TEXT + r.choice([0, 1, 1000]))
         roll = r.random()
         if roll < 0.25:
             return r.choice(self.codes)
@@ -154,8 +195,10 @@ class Monkey:
             return self.random_bytes(r.randint(0, 80)).decode("latin-1")
         if roll < 0.8:
             return "".join(r.choice(CHARACTERS) for _ in range(r.randint(0, 30)))
-        if roll < 0.85:
+        if roll < 0.83:
             return r.choice(CHARACTERS) * r.randint(1000, 20000)
+        if roll < 0.86:
+            return self.costly_text(r.choice([1000, 20000, 200000]))
         return "".join(chr(r.randint(1, 0x2FFFF)) for _ in range(r.randint(0, 20))
                        ).encode("utf-8", "replace").decode("utf-8", "replace")
 
@@ -334,6 +377,14 @@ def state_problems(s):
     return out
 
 
+def screen_problems(widgets):
+    out = []
+    for w in widgets:
+        if w.get("id") == "track_code_field" and len(w.get("text", "").encode("utf-8", "surrogatepass")) > MAX_CODE_TEXT:
+            out.append(f"the code field holds {len(w['text'])} characters, more than any valid code")
+    return out
+
+
 def answer_problems(command, answer):
     if not isinstance(answer, dict) or not isinstance(answer.get("ok"), bool):
         return [f"an answer without a boolean \"ok\": {str(answer)[:200]}"]
@@ -409,6 +460,8 @@ def main():
             refused += 0 if answer.get("ok") else 1
             screen, _ = driver.send({"cmd": "screen"})
             monkey.widgets = screen["widgets"] if screen and screen.get("ok") else []
+            for what in screen_problems(monkey.widgets):
+                violation(what)
             if sent % 100 == 0:
                 files, _ = driver.send({"cmd": "files"})
                 for name, text in (files or {}).get("files", {}).items():

@@ -10,10 +10,10 @@
 #include <new>
 
 #include "i18n/format.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/pruned_json.hpp"
 #include "tracks/track_record.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 
@@ -234,18 +234,16 @@ TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n) {
       static_cast<std::uint32_t>(b[7]) << 16 | static_cast<std::uint32_t>(b[8]) << 24;
   if (size > TRACK_CODE_MAX_BYTES) return failure(i18n.t("err_code_size"));
 
-  // Room for exactly `size` bytes and one more, to tell content that is longer.
-  std::unique_ptr<unsigned char[]> text_buf(new (std::nothrow) unsigned char[size + 1]);
-  if (!text_buf) return failure(i18n.t("err_code_corrupt_decompress"));
+  // Room for exactly `size` bytes and one more, to tell content that is longer; the text is
+  // inflated straight into the string that keeps it.
+  std::string json_text(std::size_t{size} + 1, '\0');
   const std::size_t got =
-      gunzip_into(b + TRACK_CODE_HEADER_BYTES, env.size - TRACK_CODE_HEADER_BYTES, text_buf.get(),
-                  std::size_t{size} + 1)
+      gunzip_into(b + TRACK_CODE_HEADER_BYTES, env.size - TRACK_CODE_HEADER_BYTES,
+                  reinterpret_cast<unsigned char*>(json_text.data()), json_text.size())
           .value_or(0);
   if (got != size) return failure(i18n.t("err_code_corrupt_decompress"));
   env.data.reset();  // the envelope is done with: hold only the text from here on
-
-  std::string json_text(reinterpret_cast<const char*>(text_buf.get()), size);
-  text_buf.reset();
+  json_text.resize(size);
   if (!json_depth_within(json_text)) return failure(i18n.t("err_code_corrupt_json"));
   PrunedJson doc = read_pruned_json(json_text, TRACK_DOCUMENT_SHAPE);
   if (!doc.ok) return failure(i18n.t("err_code_corrupt_json"));

@@ -38,7 +38,7 @@
 //   characters, Unicode spaces included) before the blank test.
 //
 // Memory: the Base64 is decoded into one buffer of three quarters of the code's length, freed
-// once inflated; the text gets exactly its declared size plus one byte; it is then read once
+// once inflated; the text gets exactly its declared size plus one byte, and is kept; it is read once
 // into a tree of only what validation and play read (tracks/pruned_json.hpp), whose size is
 // bounded by the limits on phases, cells and fruit, and by the lengths of the texts it keeps:
 // members of their own, however many values they hold, cost only their text.
@@ -50,7 +50,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "i18n/i18n.hpp"
 
 inline constexpr std::string_view TRACK_CODE_PREFIX = "VCTRACK1:";
@@ -58,6 +58,24 @@ inline constexpr std::string_view TRACK_CODE_MAGIC = "VCTK";
 inline constexpr int TRACK_CODE_FORMAT_VERSION = 1;
 inline constexpr std::size_t TRACK_CODE_HEADER_BYTES = 9;
 inline constexpr std::uint32_t TRACK_CODE_MAX_BYTES = 5 * 1024 * 1024;
+// The longest text a valid code can be, and so the most the import field holds, in bytes:
+// - the prefix;
+// - the Base64 (4 characters for every 3 bytes, the last group padded) of the envelope: its 9
+//   header bytes and the largest gzip stream of a TRACK_CODE_MAX_BYTES document, which is zlib's
+//   deflateBound for any compression settings (9-bit literals throughout plus block headers: a
+//   little over 13 % above the document; default settings stay far below it) with the gzip
+//   header and trailer (18 bytes) in place of zlib's 6;
+// - a line break (CR LF) after every 64 characters of that Base64, as mail and chats wrap it
+//   (the decoder skips white space inside the code), and a kilobyte of white space around it.
+// Some 7.8 MiB in all.
+inline constexpr std::size_t TRACK_CODE_MAX_GZIP_BYTES =
+    TRACK_CODE_MAX_BYTES + (TRACK_CODE_MAX_BYTES >> 3) + (TRACK_CODE_MAX_BYTES >> 8) +
+    (TRACK_CODE_MAX_BYTES >> 9) + 4 + 18;
+inline constexpr std::size_t TRACK_CODE_MAX_BASE64_CHARS =
+    (TRACK_CODE_HEADER_BYTES + TRACK_CODE_MAX_GZIP_BYTES + 2) / 3 * 4;
+inline constexpr std::size_t TRACK_CODE_MAX_TEXT_BYTES =
+    TRACK_CODE_PREFIX.size() + TRACK_CODE_MAX_BASE64_CHARS +
+    2 * (TRACK_CODE_MAX_BASE64_CHARS / 64 + 1) + 1024;
 inline constexpr std::string_view TRACK_JSON_FORMAT = "velvetcrawl_track_v1";
 inline constexpr int TRACK_JSON_MAX_DEPTH = 64;
 

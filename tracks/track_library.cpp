@@ -6,14 +6,14 @@
 
 #include "game/main.hpp"
 #include "records/entry_reading.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/text_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 constexpr const char* TRACKS_FILE = "tracks.json";
@@ -213,6 +213,7 @@ void Main::_refresh_tracks_panel() {
     texts->align = Align::BEGIN;
     Label* name = texts->add<Label>(track->name, 26);
     name->id = "track_name";
+    name->set_wrap(true);  // a name of 40 wide letters would push the open button off the screen
     name->set_min_size({420, 0});
     const int phases = static_cast<int>(track->phases.size());
     Label* count = texts->add<Label>(
@@ -311,23 +312,32 @@ void Main::_on_import_track_pressed() {
 }
 
 void Main::_on_track_import_paste_pressed() {
-  if (track_code_field) track_code_field->set_text(platform.clipboard_text());
+  // A clipboard longer than any valid code is refused whole, before it is copied again or laid
+  // out: the field keeps what it held.
+  if (track_code_field && !track_code_field->set_text(platform.clipboard_text())) {
+    if (track_import_error) track_import_error->set_text(t("err_code_size"));
+    return;
+  }
   if (track_import_error) track_import_error->set_text("");
 }
 
 void Main::_on_track_import_confirm_pressed() {
-  const std::string code = trim_text(track_code_field ? track_code_field->text() : std::string());
+  const std::string_view field = track_code_field ? std::string_view(track_code_field->text()) : "";
+  const std::string_view code = trim_view(field);
   if (code.empty()) {
     if (track_import_error) track_import_error->set_text(t("err_paste_first"));
     return;
   }
-  const TrackDecodeResult result = decode_track_code(code, i18n);
-  if (!result.ok) {
-    if (track_import_error) track_import_error->set_text(result.error);
-    return;
+  std::shared_ptr<TrackRecord> record;
+  {
+    // The decoded text is let go of as soon as the record holds what it keeps of it.
+    const TrackDecodeResult result = decode_track_code(code, i18n);
+    if (!result.ok) {
+      if (track_import_error) track_import_error->set_text(result.error);
+      return;
+    }
+    record = TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
   }
-  std::shared_ptr<TrackRecord> record =
-      TrackRecord::from_document(result, _new_track_id(), platform.unix_time());
   if (_library_size() + record->stored_size() > TRACK_LIBRARY_MAX_BYTES) {
     if (track_import_error) track_import_error->set_text(t("err_code_size"));
     return;

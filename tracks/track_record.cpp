@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tracks/track_code.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 
@@ -172,8 +172,18 @@ void TrackRecord::set_member(std::string_view key, std::string text) {
 }
 
 std::string TrackRecord::to_text() const {
-  if (is_opaque()) return opaque;
-  std::string out = "{";
+  std::string out;
+  out.reserve(stored_size());
+  append_text(out);
+  return out;
+}
+
+void TrackRecord::append_text(std::string& out) const {
+  if (is_opaque()) {
+    out += opaque;
+    return;
+  }
+  out += '{';
   bool first = true;
   auto put = [&](const std::string& key, std::string_view text) {
     if (!first) out += ',';
@@ -200,7 +210,6 @@ std::string TrackRecord::to_text() const {
   if (!has_id && !id.empty()) put("id", dump(json(id)));
   if (!has_scores && !scores.empty()) put("scores", dump(scores));
   out += '}';
-  return out;
 }
 
 json TrackRecord::to_json() const {
@@ -209,7 +218,8 @@ json TrackRecord::to_json() const {
 
 std::size_t TrackRecord::stored_size() const {
   if (is_opaque()) return opaque.size();
-  std::size_t n = 2 + id.size() + 8;
+  // Keys and texts, their quotes, colons and commas; the id and the records as written.
+  std::size_t n = 2 + 2 * (id.size() + 8);
   for (const auto& [key, text] : members) n += key.size() + text.size() + 4;
   return n + dump(scores).size();
 }
@@ -285,7 +295,7 @@ std::string write_track_records(const std::vector<std::shared_ptr<TrackRecord>>&
     if (!r) continue;
     if (!first) out += ',';
     first = false;
-    out += r->to_text();
+    r->append_text(out);
   }
   out += "]}";
   return out;

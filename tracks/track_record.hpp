@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "tracks/pruned_json.hpp"
 
 // One phase as play reads it. Cells that are not valid cells are left out; every field has the
@@ -55,8 +55,9 @@ struct TrackRecord {
   bool is_opaque() const { return !opaque.empty(); }
   // The stored text of the phases list ("[]" when the record has none).
   std::string_view phases_text() const;
-  // The record as the JSON text it is saved as.
+  // The record as the JSON text it is saved as, or appended to `out`.
   std::string to_text() const;
+  void append_text(std::string& out) const;
   // The same, parsed (for tools and tests; the game itself never builds it).
   nlohmann::json to_json() const;
   // Its size as saved, in bytes: what it adds to the library's size.

@@ -15,7 +15,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 // The bits of a real, as a key that tells every speed apart (std::bit_cast is missing from the

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/main.hpp"
+#include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
@@ -278,7 +279,8 @@ void Main::_build_ui() {
   tracks_back = _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
 
   track_detail_panel = add_panel(*ui, "track_detail_panel");
-  track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 720, 60);
+  // A track's name comes from its code and may be as wide as 40 characters allow: it wraps.
+  track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 660, 60, true);
   track_detail_title = dynamic_cast<Label*>(track_detail_title_row->children.back().get());
   track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, &Main::_on_play_track_pressed);
   track_detail_list = track_detail_panel->add<ScrollArea>();
@@ -300,6 +302,11 @@ void Main::_build_ui() {
   code->set_min_size({580, 220});
   code->set_placeholder("VCTRACK1:....");
   code->paste_source = [this] { return platform.clipboard_text(); };
+  // The field never holds more than the longest valid code: typing or Ctrl+V beyond it is refused.
+  code->set_max_bytes(TRACK_CODE_MAX_TEXT_BYTES);
+  code->on_refused = [this] {
+    if (track_import_error) track_import_error->set_text(t("err_code_size"));
+  };
   _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26, &Main::_on_track_import_paste_pressed);
   Label* error = track_import_error = track_import_column->add<Label>("", 22);
   error->id = "track_import_error";

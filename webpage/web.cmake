@@ -1,5 +1,6 @@
 # The web build (emcmake): the game core, the SDL drawing and input of platform/, the web platform
-# and app/web_main.cpp, linked into velvetcrawl.js + .wasm + .data in <build>/site beside our page.
+# and app/web_main.cpp, linked into velvetcrawl.js + .wasm in <build>/link, then put together with
+# its files, our page, the service worker and the manifest into <build>/site (make_site.mjs).
 # The libraries come from the prefix that ./web builds (CMAKE_PREFIX_PATH); no tests, no tools.
 
 set(VC_WEB_PREFIX "${CMAKE_PREFIX_PATH}")
@@ -16,7 +17,7 @@ add_compile_options(-Wall -Wextra)
 
 # The same core as the desktop's vc_core, from the same folders.
 file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
+  core/*.cpp game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
   tracks/*.cpp audio/*.cpp)
 add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
 target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
@@ -26,10 +27,11 @@ target_link_libraries(vc_core PUBLIC "${VC_UNIBREAK_LIB}" ZLIB::ZLIB)
 target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
   VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FMT_HEADER_ONLY=1)
 
-# The fonts: two subsets of Noto Sans CJK with every character of the string table.
+# The fonts: three subsets of Noto Sans CJK (see webpage/subset_fonts.py).
 set(VC_NOTO_CJK "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 set(VC_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts")
-set(VC_WEB_FONT_FILES "${VC_WEB_FONTS}/NotoSansCJK-JP-subset.otf"
+set(VC_WEB_FONT_LATIN "${VC_WEB_FONTS}/NotoSansCJK-Latin-subset.otf")
+set(VC_WEB_FONT_FILES "${VC_WEB_FONT_LATIN}" "${VC_WEB_FONTS}/NotoSansCJK-JP-subset.otf"
   "${VC_WEB_FONTS}/NotoSansCJK-SC-subset.otf")
 add_custom_command(OUTPUT ${VC_WEB_FONT_FILES}
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/webpage/subset_fonts.py
@@ -38,33 +40,26 @@ add_custom_command(OUTPUT ${VC_WEB_FONT_FILES}
   COMMENT "Cutting the web fonts out of Noto Sans CJK")
 add_custom_target(vc_web_fonts DEPENDS ${VC_WEB_FONT_FILES})
 
+# The linked game goes to <build>/link; the site (webpage/make_site.mjs) to <build>/site.
+set(VC_LINK "${CMAKE_BINARY_DIR}/link")
 set(VC_SITE "${CMAKE_BINARY_DIR}/site")
 add_executable(velvetcrawl app/web_main.cpp platform/web_platform.cpp platform/web_audio.cpp
   platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_audio.cpp)
-add_dependencies(velvetcrawl vc_web_fonts)
 target_link_libraries(velvetcrawl PRIVATE vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
-set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_SITE}")
-
-# What the page preloads: the icons and sounds, the string table, the fonts. Music is the largest
-# part; VC_WEB_MUSIC=OFF leaves it out (the game then plays its effects only).
-option(VC_WEB_MUSIC "Put the music into the web build's data" ON)
-set(VC_PRELOAD
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/icons@/assets/icons"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sfx@/assets/sfx"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/locale@/locale"
-  "SHELL:--preload-file ${VC_WEB_FONTS}@/fonts")
-if(VC_WEB_MUSIC)
-  list(APPEND VC_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/music@/assets/music")
-endif()
-file(GLOB_RECURSE VC_PRELOADED CONFIGURE_DEPENDS assets/* locale/*)
+set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_LINK}")
 
 # SDL_mixer's web audio calls two library functions Emscripten does not include by itself.
 file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\",\"$dynCall\"]")
+# The download is most of the page's start on a phone: ./web compiles for size (MinSizeRel), and
+# the linker's optimiser shrinks the whole further.
 target_link_options(velvetcrawl PRIVATE
-  ${VC_PRELOAD}
+  -Oz
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web_platform.js"
   -lidbfs.js
+  # SDL's renderer needs no WebGL extension; enabling every one the browser offers costs the first
+  # frame tens of milliseconds on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
@@ -72,8 +67,76 @@ target_link_options(velvetcrawl PRIVATE
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]")
 set_property(TARGET velvetcrawl APPEND PROPERTY LINK_DEPENDS
-  ${VC_PRELOADED} ${VC_WEB_FONT_FILES} ${CMAKE_SOURCE_DIR}/platform/web_platform.js)
+  ${CMAKE_SOURCE_DIR}/platform/web_platform.js)
 
-# Our page beside the game.
-configure_file(webpage/index.html "${VC_SITE}/index.html" COPYONLY)
-add_custom_target(velvetcrawl_web ALL DEPENDS velvetcrawl)
+# The site: what the first frame needs (the icons, the string table, the Latin face) in one pack;
+# the sounds and the music fetched after the first frame, in the order they are first wanted; the
+# Japanese and Chinese faces when those languages are shown. Music is the largest part;
+# VC_WEB_MUSIC=OFF leaves it out (the game then plays its effects only).
+option(VC_WEB_MUSIC "Put the music into the web build" ON)
+# The icons go recompressed (losslessly) when optipng is there: they are most of the pack.
+file(GLOB VC_ICON_FILES CONFIGURE_DEPENDS assets/icons/*.png)
+find_program(VC_OPTIPNG optipng)
+if(VC_OPTIPNG)
+  set(VC_WEB_ICONS "${CMAKE_BINARY_DIR}/icons")
+  set(VC_WEB_ICON_COPIES "")
+  foreach(icon ${VC_ICON_FILES})
+    get_filename_component(name "${icon}" NAME)
+    list(APPEND VC_WEB_ICON_COPIES "${VC_WEB_ICONS}/${name}")
+  endforeach()
+  add_custom_command(OUTPUT "${VC_WEB_ICONS}/.done"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${VC_WEB_ICONS}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VC_WEB_ICONS}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${VC_ICON_FILES} "${VC_WEB_ICONS}"
+    COMMAND "${VC_OPTIPNG}" -quiet -o2 -strip all ${VC_WEB_ICON_COPIES}
+    COMMAND ${CMAKE_COMMAND} -E touch "${VC_WEB_ICONS}/.done"
+    DEPENDS ${VC_ICON_FILES}
+    COMMENT "Recompressing the icons for the web"
+    VERBATIM)
+  set(VC_WEB_ICONS_DONE "${VC_WEB_ICONS}/.done")
+else()
+  set(VC_WEB_ICONS "${CMAKE_SOURCE_DIR}/assets/icons")
+  set(VC_WEB_ICONS_DONE "")
+endif()
+set(VC_SITE_FILES
+  --core "/assets/icons=${VC_WEB_ICONS}"
+  --core "/locale/i18n.csv=${CMAKE_SOURCE_DIR}/locale/i18n.csv"
+  --core "/fonts/NotoSansCJK-Latin-subset.otf=${VC_WEB_FONT_LATIN}"
+  --background "/assets/sfx=${CMAKE_SOURCE_DIR}/assets/sfx")
+if(VC_WEB_MUSIC)
+  list(APPEND VC_SITE_FILES
+    --background "/assets/music/MainTheme.mp3=${CMAKE_SOURCE_DIR}/assets/music/MainTheme.mp3"
+    --background "/assets/music/GameTheme.mp3=${CMAKE_SOURCE_DIR}/assets/music/GameTheme.mp3"
+    --background "/assets/music/CatchTheMouse-02.mp3=${CMAKE_SOURCE_DIR}/assets/music/CatchTheMouse-02.mp3")
+endif()
+list(APPEND VC_SITE_FILES
+  --on-demand "/fonts/NotoSansCJK-JP-subset.otf=${VC_WEB_FONTS}/NotoSansCJK-JP-subset.otf"
+  --on-demand "/fonts/NotoSansCJK-SC-subset.otf=${VC_WEB_FONTS}/NotoSansCJK-SC-subset.otf")
+file(GLOB_RECURSE VC_SITE_INPUTS CONFIGURE_DEPENDS assets/* locale/* webpage/icons/*)
+find_program(VC_NODE node REQUIRED)
+add_custom_command(OUTPUT "${VC_SITE}/index.html"
+  COMMAND "${VC_NODE}" ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs "${VC_SITE}"
+    --link "${VC_LINK}" --page ${CMAKE_SOURCE_DIR}/webpage/index.html
+    --worker ${CMAKE_SOURCE_DIR}/webpage/sw.js
+    --manifest ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
+    --icons ${CMAKE_SOURCE_DIR}/webpage/icons ${VC_SITE_FILES}
+  DEPENDS velvetcrawl ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES} ${VC_WEB_ICONS_DONE}
+    ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
+    ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/sw.js
+    ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
+  COMMENT "Putting the web site together")
+add_custom_target(velvetcrawl_web ALL DEPENDS "${VC_SITE}/index.html" vc_web_fonts)
+
+# The web benchmark's reference (bench/web_bare.cpp), built only when asked for
+# (cmake --build build/web --target vc_web_bare): its page and files go to <build>/bare-site.
+set(VC_BARE_SITE "${CMAKE_BINARY_DIR}/bare-site")
+add_executable(web_bare EXCLUDE_FROM_ALL bench/web_bare.cpp)
+add_dependencies(web_bare vc_web_fonts)
+target_link_libraries(web_bare PRIVATE SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static ZLIB::ZLIB)
+set_target_properties(web_bare PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_BARE_SITE}")
+target_link_options(web_bare PRIVATE -Oz -sENVIRONMENT=web
+  "SHELL:--preload-file ${VC_WEB_FONT_LATIN}@/fonts/NotoSansCJK-Latin-subset.otf")
+add_custom_command(OUTPUT "${VC_BARE_SITE}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web_bare.html "${VC_BARE_SITE}/index.html"
+  DEPENDS web_bare ${CMAKE_SOURCE_DIR}/bench/web_bare.html)
+add_custom_target(vc_web_bare DEPENDS "${VC_BARE_SITE}/index.html")

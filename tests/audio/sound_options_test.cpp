@@ -2,6 +2,7 @@
 // music.
 #include <cmath>
 
+#include "audio/main_audio.hpp"
 #include "tests/audio/audio_fixture.hpp"
 
 namespace vc_audio_test {
@@ -137,6 +138,55 @@ TEST(AudioWebHoldTest, HoldsBackMusicButNotEffects) {
   EXPECT_FALSE(g.main.audio->crossfading());
   g.main._play_sfx(SFX_EAT);
   EXPECT_EQ(g.effects_started(), std::vector<std::string>{SFX_EAT});
+}
+
+// A browser that lets sound out only after a gesture of its own choosing (the end of a touch on
+// some phones): the press comes first, the output runs a moment later, and only then does the
+// hold lift, with the music of where the player is by then.
+TEST(AudioWebHoldTest, APressBeforeTheSoundOutputRunsLiftsTheHoldOnlyOnceItRuns) {
+  enum class Then { NOTHING, PLAY, MOUSE, GAME_OVER };
+  struct Row {
+    const char* name;
+    Then then;
+    int menu, game, mouse;  // which players play once the output runs
+  };
+  const Row rows[] = {
+      {"still on the menu", Then::NOTHING, 1, 0, 0},
+      {"a game started by the press", Then::PLAY, 0, 1, 0},
+      {"a mouse on the board by then", Then::MOUSE, 0, 0, 1},
+      {"the game already over", Then::GAME_OVER, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    AudioGame g(every_sound(), /*web=*/true);
+    g.platform.sound_output = false;
+    g.main.handle_input(event(InputType::TOUCH_PRESS));
+    if (r.then != Then::NOTHING) g.start_still_game();
+    if (r.then == Then::MOUSE) g.main._spawn_mouse();
+    if (r.then == Then::GAME_OVER) g.main._end_game("wall");
+    lift_audio_hold_when_sound_runs(g.main);  // a frame while nothing can be heard
+    EXPECT_FALSE(g.main.audio_unlocked);
+    for (int p : {GameAudio::MENU, GameAudio::GAME, GameAudio::MOUSE}) {
+      EXPECT_FALSE(g.player(p).playing) << p;
+    }
+
+    g.platform.sound_output = true;
+    lift_audio_hold_when_sound_runs(g.main);
+    EXPECT_TRUE(g.main.audio_unlocked);
+    EXPECT_EQ(g.player(GameAudio::MENU).playing, r.menu == 1);
+    EXPECT_EQ(g.player(GameAudio::GAME).playing, r.game == 1);
+    EXPECT_EQ(g.player(GameAudio::MOUSE).playing, r.mouse == 1);
+  }
+}
+
+TEST(AudioWebHoldTest, ARunningSoundOutputAloneDoesNotLiftTheHold) {
+  AudioGame g(every_sound(), /*web=*/true);
+  lift_audio_hold_when_sound_runs(g.main);  // a browser that lets sound out without a gesture
+  EXPECT_FALSE(g.main.audio_unlocked);
+  EXPECT_FALSE(g.player(GameAudio::MENU).playing);
+  g.main.handle_input(event(InputType::MOUSE_RELEASE));
+  lift_audio_hold_when_sound_runs(g.main);
+  EXPECT_FALSE(g.main.audio_unlocked);
 }
 
 }  // namespace

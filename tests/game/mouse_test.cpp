@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/random.hpp"
+#include "core/random.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "tests/game/steered_random.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/random.hpp"
+#include "core/random.hpp"
 #include "i18n/format.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "tests/game/steered_random.hpp"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/random.hpp"
+#include "core/random.hpp"
 
 namespace vc_test {
 

@@ -1,5 +1,5 @@
 // Timer and TimerQueue on a clock the test moves by hand.
-#include "game/timer.hpp"
+#include "core/timer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "platform/file_store.hpp"
 #include "platform/sdl_text.hpp"
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 

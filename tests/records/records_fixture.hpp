@@ -14,7 +14,7 @@
 
 #include "game/main.hpp"
 #include "platform/headless_platform.hpp"
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 #include "tests/game/game_fixture.hpp"
 
 namespace vc_records_test {

@@ -204,6 +204,72 @@ TEST_F(TextEditTest, LongCodeWithoutSpacesWrapsInsideTheField) {
   EXPECT_EQ(joined(lines), code);  // nothing lost, nothing added
 }
 
+// A field with a size limit takes everything up to it and refuses whole whatever would go beyond:
+// set, pasted with Ctrl+V, typed, or a line break; typing and Ctrl+V say so through on_refused.
+TEST_F(TextEditTest, ALimitRefusesWholeWhatWouldGoBeyondIt) {
+  TextEdit* edit = root.layer().add<TextEdit>();
+  edit->set_min_size({580, 220});
+  edit->set_max_bytes(10);
+  int refused = 0;
+  edit->on_refused = [&refused] { ++refused; };
+  std::string clipboard;
+  edit->paste_source = [&clipboard] { return clipboard; };
+  layout();
+  root.focus(edit);
+
+  EXPECT_FALSE(edit->set_text("eleven byte"));
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_TRUE(edit->set_text("ten bytes!"));
+  EXPECT_TRUE(edit->set_text("abcdefg"));
+  struct Step {
+    const char* name;
+    InputEvent ev;
+    const char* clipboard;
+    const char* text;  // afterwards
+    int refused;
+  };
+  const Step steps[] = {
+      {"Ctrl+V of 4 bytes", key_event(Key::CHARACTER, true, "v"), "hijk", "abcdefg", 1},
+      {"Ctrl+V of 3 bytes", key_event(Key::CHARACTER, true, "v"), "hij", "abcdefghij", 1},
+      {"typing at the limit", text_event(InputType::TEXT_INPUT, "k"), "", "abcdefghij", 2},
+      {"Enter at the limit", key_event(Key::ENTER), "", "abcdefghij", 3},
+      {"Backspace", key_event(Key::BACKSPACE), "", "abcdefghi", 3},
+      {"typing a two-byte letter", text_event(InputType::TEXT_INPUT, "ж"), "", "abcdefghi", 4},
+      {"typing one byte", text_event(InputType::TEXT_INPUT, "z"), "", "abcdefghiz", 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    clipboard = s.clipboard;
+    root.dispatch(s.ev);
+    EXPECT_EQ(edit->text(), s.text);
+    EXPECT_EQ(refused, s.refused);
+  }
+  // An invalid byte is kept as U+FFFD, three bytes: it is counted as those.
+  EXPECT_FALSE(edit->set_text("abcdefgh\xFF"));
+  EXPECT_TRUE(edit->set_text("abcdefg\xFF"));
+  EXPECT_EQ(edit->text(), "abcdefg\xEF\xBF\xBD");
+}
+
+// A long text shows its end, where typing happens, with an ellipsis in front; the text is kept.
+TEST_F(TextEditTest, ATextTooLongToShowShowsItsEnd) {
+  TextEdit* edit = root.layer().add<TextEdit>();
+  edit->set_min_size({580, 220});
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\n";
+  text += "the end";
+  ASSERT_TRUE(edit->set_text(text));
+  layout();
+  RecordingCanvas canvas;
+  root.draw(canvas);
+  std::vector<std::string> drawn;
+  for (const auto& op : canvas.ops()) {
+    if (op.kind == RecordingCanvas::Op::TEXT) drawn.push_back(op.text);
+  }
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), "the end");
+  EXPECT_EQ(edit->text(), text);
+}
+
 // ---- wrap_text ---------------------------------------------------------------------------------
 
 class WrapTextTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
-#include "platform/platform.hpp"
+#include "core/platform.hpp"
 #include "tools/vc_driver/json_forms.hpp"
 
 // {"highscores.json": text or null, "options.json": ..., "tracks.json": ...}, as stored now.

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/cell.hpp"
+#include "core/cell.hpp"
 #include "game/main.hpp"
 #include "ui/canvas.hpp"
 

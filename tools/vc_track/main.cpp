@@ -56,10 +56,11 @@ struct Encoded {
 };
 Encoded encode_file(const std::string& file_text, const I18n& i18n) {
   const std::string payload = payload_of(file_text);
-  if (payload.size() > TRACK_CODE_MAX_BYTES) {
-    return {{}, {false, i18n.t("err_code_size"), nullptr}};
-  }
   Encoded out;
+  if (payload.size() > TRACK_CODE_MAX_BYTES) {
+    out.result.error = i18n.t("err_code_size");
+    return out;
+  }
   out.code = encode_track_code(payload);
   out.result = decode_track_code(out.code, i18n);
   return out;

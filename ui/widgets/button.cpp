@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/widgets/text_layout.hpp"
+
 namespace {
 constexpr double ICON_GAP = 12;
 constexpr double PAD_X = 18;
@@ -11,6 +13,7 @@ constexpr double PAD_Y = 10;
 void Button::set_text(const std::string& text) {
   if (text == text_) return;
   text_ = text;
+  shown_stale_ = true;
   mark_dirty();
 }
 
@@ -36,7 +39,11 @@ void Button::set_enabled(bool on) {
 
 Size Button::measure(TextMetrics& m, double avail_w) {
   (void)avail_w;
-  text_w_ = text_.empty() ? 0 : m.text_width(text_, font_size_);
+  if (shown_stale_) {
+    shown_line(text_, shown_);
+    shown_stale_ = false;
+  }
+  text_w_ = shown_.empty() ? 0 : m.text_width(shown_, font_size_);
   text_h_ = m.line_height(font_size_);
   icon_w_ = icon_h_ = 0;
   double nw, nh;
@@ -70,8 +77,8 @@ void Button::draw(Canvas& c) {
     c.draw_image(icon_, x, rect.y + (rect.h - icon_h_) / 2.0, icon_w_, icon_h_, opacity);
     x += icon_w_ + (text_w_ > 0 ? ICON_GAP : 0);
   }
-  if (!text_.empty()) {
-    c.draw_text(x, rect.y + (rect.h - text_h_) / 2.0, text_, font_size_, theme::TEXT, opacity);
+  if (!shown_.empty()) {
+    c.draw_text(x, rect.y + (rect.h - text_h_) / 2.0, shown_, font_size_, theme::TEXT, opacity);
   }
 }
 

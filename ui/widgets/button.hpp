@@ -1,5 +1,6 @@
-// A button: text, an optional icon of limited width, a disabled state and a flat style.
-// It fires when a press that began on it is released on it.
+// A button: text (shown in the bounded form of text_layout.hpp), an optional icon of limited
+// width, a disabled state and a flat style. It fires when a press that began on it is released on
+// it.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,8 @@ class Button : public Widget {
 
  private:
   std::string text_;
+  std::string shown_;  // what is drawn of the text, made again when the text changes
+  bool shown_stale_ = true;
   int font_size_ = 28;
   std::string icon_;
   double icon_max_width_ = 40;

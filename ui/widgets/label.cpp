@@ -1,7 +1,6 @@
 #include "ui/widgets/label.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 #include "ui/widgets/text_layout.hpp"
 
@@ -35,35 +34,10 @@ void Label::set_wrap(bool wrap) {
   mark_dirty();
 }
 
-namespace {
-// A text that breaks into lines only where it must break (no wrapping) and holds no character
-// that must break a line is one line: itself less its trailing white space, as wrap_text gives
-// it. Such a text (every HUD text) is laid out in place, reusing the label's storage.
-bool is_one_line(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') return false;
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) return false;
-    if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-      return false;
-    }
-  }
-  return true;
-}
-}  // namespace
-
 const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
   const double w = wrap_ ? width : 0.0;
   if (!lines_valid_ || w != lines_width_) {
-    if (!wrap_ && !text_.empty() && is_one_line(text_)) {
-      std::string_view line = text_;
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-      lines_.resize(1);
-      lines_[0].assign(line);
-    } else {
-      lines_ = wrap_text(m, text_, font_size_, w, wrap_language());
-    }
+    lay_out_text(m, text_, font_size_, w, wrap_language(), lines_);
     line_widths_.clear();
     for (const std::string& line : lines_) line_widths_.push_back(m.text_width(line, font_size_));
     lines_width_ = w;

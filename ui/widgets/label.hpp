@@ -1,4 +1,5 @@
-// A text label: font size, colour, opacity, alignment, and optional word wrap.
+// A text label: font size, colour, opacity, alignment, and optional word wrap. What it lays out
+// and draws is the bounded form of its text (text_layout.hpp); text() is the text as given.
 #pragma once
 
 #include <string>

@@ -1,26 +1,39 @@
 #include "ui/widgets/line_edit.hpp"
 
 #include <algorithm>
+#include <limits>
 
-#include "ui/widgets/utf8.hpp"
+#include "ui/widgets/text_layout.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 constexpr double PAD = 14;
-// Typed or pasted text becomes one line: line breaks and other control characters are dropped.
-std::string one_line(const std::string& s) {
+// Typed or pasted text becomes one line: line breaks and other control characters are dropped,
+// invalid bytes become U+FFFD. Reading stops after `max_chars` characters kept, so a huge paste
+// into a short field costs no more than the part that is kept.
+std::string one_line(std::string_view s,
+                     std::size_t max_chars = std::numeric_limits<std::size_t>::max()) {
   std::string out;
-  for (char ch : utf8_sanitize(s)) {
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) continue;
-    out += ch;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.size() && kept < max_chars;) {
+    const std::size_t n = utf8_char_len(s, i);
+    const char32_t c = utf8_decode(s, i);
+    if (c >= 0x20 && c != 0x7F) {
+      if (c == U'\uFFFD') {
+        out += "\xEF\xBF\xBD";
+      } else {
+        out.append(s.substr(i, n));
+      }
+      ++kept;
+    }
+    i += n;
   }
   return out;
 }
 }  // namespace
 
 void LineEdit::set_text(const std::string& text) {
-  std::string t = one_line(text);
-  if (max_length_ > 0) t = utf8_prefix(t, max_length_);
-  text_ = t;
+  text_ = max_length_ > 0 ? one_line(text, max_length_) : one_line(text);
   cursor_ = utf8_length(text_);
   selected_all_ = false;
   composition_.clear();
@@ -30,6 +43,7 @@ void LineEdit::set_text(const std::string& text) {
 void LineEdit::set_placeholder(const std::string& text) {
   if (text == placeholder_) return;
   placeholder_ = text;
+  shown_line(placeholder_, shown_placeholder_);
   mark_dirty();
 }
 
@@ -50,11 +64,12 @@ void LineEdit::insert_text(const std::string& raw) {
     cursor_ = 0;
     selected_all_ = false;
   }
-  std::string add = one_line(raw);
+  std::string add;
   if (max_length_ > 0) {
     const std::size_t have = utf8_length(text_);
-    const std::size_t room = have >= max_length_ ? 0 : max_length_ - have;
-    add = utf8_prefix(add, room);
+    add = one_line(raw, have >= max_length_ ? 0 : max_length_ - have);
+  } else {
+    add = one_line(raw);
   }
   const std::size_t at = utf8_offset(text_, cursor_);
   text_.insert(at, add);
@@ -85,9 +100,22 @@ void LineEdit::arrange(TextMetrics& m, const Rect& r) {
   rect = r;
   dirty = false;
   line_h_ = m.line_height(font_size);
-  const std::string before = text_.substr(0, utf8_offset(text_, cursor_));
-  caret_x_ = m.text_width(before, font_size) + m.text_width(composition_, font_size);
-  text_w_ = m.text_width(text_, font_size);
+  // The composition stands at the cursor, between the two halves of the text.
+  const std::size_t at = utf8_offset(text_, cursor_);
+  const std::string_view before = std::string_view(text_).substr(0, at);
+  if (composition_.empty()) {
+    shown_line(text_, shown_);
+    shown_line(before, shown_before_);
+  } else {
+    // The caret stands after the composition.
+    composed_.assign(before);
+    composed_ += composition_;
+    shown_line(composed_, shown_before_);
+    composed_.append(text_, at);
+    shown_line(composed_, shown_);
+  }
+  caret_x_ = m.text_width(shown_before_, font_size);
+  text_w_ = m.text_width(shown_, font_size);
 }
 
 void LineEdit::draw(Canvas& c) {
@@ -98,18 +126,12 @@ void LineEdit::draw(Canvas& c) {
   const double ty = rect.y + (rect.h - line_h_) / 2.0;
   const double tx = rect.x + PAD;
   if (text_.empty() && composition_.empty()) {
-    c.draw_text(tx, ty, placeholder_, font_size, theme::TEXT_DIM, 0.8f);
+    c.draw_text(tx, ty, shown_placeholder_, font_size, theme::TEXT_DIM, 0.8f);
   } else {
     if (has_selection()) c.fill_rect(tx - 2, ty, text_w_ + 4, line_h_, theme::SELECTION);
-    const std::size_t at = utf8_offset(text_, cursor_);
-    if (composition_.empty()) {
-      c.draw_text(tx, ty, text_, font_size, theme::TEXT, 1.0f);
-    } else {
-      // The composition stands at the cursor, underlined, between the two halves of the text.
-      const std::string shown = text_.substr(0, at) + composition_ + text_.substr(at);
-      c.draw_text(tx, ty, shown, font_size, theme::TEXT, 1.0f);
+    c.draw_text(tx, ty, shown_, font_size, theme::TEXT, 1.0f);
+    if (!composition_.empty())
       c.fill_rect(tx + caret_x_ - 1, ty + line_h_ - 3, 1, 2, theme::TEXT_DIM);
-    }
   }
   if (focused) c.fill_rect(tx + caret_x_, ty + 2, 2, line_h_ - 4, theme::FIELD_FOCUS_EDGE);
   c.pop_clip();

@@ -1,5 +1,6 @@
 // A one-line text field: placeholder, a maximum length in characters, a cursor, select-all,
-// Backspace, paste, and an input method's composition shown in place.
+// Backspace, paste, and an input method's composition shown in place. It draws the bounded form of
+// its text (text_layout.hpp).
 #pragma once
 
 #include <functional>
@@ -45,6 +46,9 @@ class LineEdit : public Widget {
   std::size_t max_length_ = 0;
   std::size_t cursor_ = 0;
   bool selected_all_ = false;
+  // What the last layout shows: the whole line, and the part before the caret.
+  std::string shown_, shown_before_, shown_placeholder_;
+  std::string composed_;  // the text with the composition in it, while composing
   double line_h_ = 0;
   double caret_x_ = 0, text_w_ = 0;
 };

@@ -4,9 +4,21 @@
 
 #include <mutex>
 
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
+
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A character after which a line must break.
+bool is_line_break(std::string_view cluster) {
+  if (cluster.empty()) return false;
+  const char32_t c = utf8_decode(cluster, 0);
+  return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x2028 ||
+         c == 0x2029;
+}
 
 std::string_view trim_trailing_spaces(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
@@ -15,66 +27,231 @@ std::string_view trim_trailing_spaces(std::string_view s) {
   return s;
 }
 
-void push_line(std::vector<std::string>& lines, std::string_view line) {
-  lines.emplace_back(trim_trailing_spaces(line));
+// Appends the kept code points of every character in [from, to) of `text` to `out`.
+void append_kept(std::string_view text, std::size_t from, std::size_t to, std::string& out) {
+  for (std::size_t i = from; i < to;) {
+    std::size_t kept = i;
+    const std::size_t end = utf8_cluster_end(text, i, MAX_CLUSTER_CODE_POINTS, kept);
+    out.append(text.substr(i, kept - i));
+    i = end;
+  }
+}
+
+void shown_start(std::string_view text, std::string& out) {
+  // The scanned part ends on a code point's first byte, so no character is split.
+  std::size_t scan_end = std::min(text.size(), MAX_SCANNED_BYTES);
+  while (scan_end > 0 && scan_end < text.size() && is_continuation(text[scan_end])) --scan_end;
+  const std::string_view scanned = text.substr(0, scan_end);
+  std::size_t i = 0, chars = 0, lines = 1;
+  while (i < scanned.size() && chars < MAX_SHOWN_CHARS) {
+    std::size_t kept = i;
+    const std::size_t end = utf8_cluster_end(scanned, i, MAX_CLUSTER_CODE_POINTS, kept);
+    if (is_line_break(scanned.substr(i, end - i)) && ++lines > MAX_SHOWN_LINES) break;
+    out.append(scanned.substr(i, kept - i));
+    ++chars;
+    i = end;
+  }
+  if (i < text.size()) out.append(ELLIPSIS);
+}
+
+void shown_end(std::string_view text, std::string& out) {
+  std::size_t scan_begin = text.size() > MAX_SCANNED_BYTES ? text.size() - MAX_SCANNED_BYTES : 0;
+  while (scan_begin < text.size() && is_continuation(text[scan_begin])) ++scan_begin;
+  const std::string_view scanned = text.substr(scan_begin);
+  // Counted first, so that the characters and lines to leave out at the front are known.
+  std::size_t chars = 0, breaks = 0;
+  for (std::size_t i = 0; i < scanned.size();) {
+    std::size_t kept;
+    const std::size_t end = utf8_cluster_end(scanned, i, 0, kept);
+    if (is_line_break(scanned.substr(i, end - i))) ++breaks;
+    ++chars;
+    i = end;
+  }
+  std::size_t skip_chars = chars > MAX_SHOWN_CHARS ? chars - MAX_SHOWN_CHARS : 0;
+  std::size_t skip_breaks = breaks + 1 > MAX_SHOWN_LINES ? breaks + 1 - MAX_SHOWN_LINES : 0;
+  std::size_t from = 0;
+  while (from < scanned.size() && (skip_chars > 0 || skip_breaks > 0)) {
+    std::size_t kept;
+    const std::size_t end = utf8_cluster_end(scanned, from, 0, kept);
+    if (is_line_break(scanned.substr(from, end - from)) && skip_breaks > 0) --skip_breaks;
+    if (skip_chars > 0) --skip_chars;
+    from = end;
+  }
+  if (scan_begin > 0 || from > 0) {
+    // A cut through a pile of marks leaves marks without their letter: they would pile on the
+    // ellipsis instead, so they are left out with what comes before them.
+    if (from < scanned.size() && joins_previous_character(utf8_decode(scanned, from))) {
+      std::size_t kept;
+      from = utf8_cluster_end(scanned, from, 0, kept);
+    }
+    out.append(ELLIPSIS);
+  }
+  append_kept(scanned, from, scanned.size(), out);
+}
+
+// The last index in [first, last) for which `fits` holds, `fits(first)` being known to hold. The
+// search starts at `first` and doubles its steps, so that the texts it measures stay within twice
+// the length of the answer, however far `last` lies.
+template <class Fits>
+std::size_t last_fitting(std::size_t first, std::size_t last, Fits&& fits) {
+  std::size_t ok = first, bad = last, step = 1;
+  while (ok + step < last) {
+    if (!fits(ok + step)) {
+      bad = ok + step;
+      break;
+    }
+    ok += step;
+    step *= 2;
+  }
+  while (bad - ok > 1) {
+    const std::size_t mid = ok + (bad - ok) / 2;
+    (fits(mid) ? ok : bad) = mid;
+  }
+  return ok;
+}
+
+// What laying out keeps between texts, so that laying out again allocates nothing.
+struct Scratch {
+  std::string shown;
+  std::vector<char> brks;
+  std::vector<std::size_t> starts;  // the byte offset of every character, then the size
+  std::vector<std::size_t> ends;    // the characters after which a line may end
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+void set_line(std::vector<std::string>& lines, std::size_t& count, std::string_view line,
+              bool ellipsis = false) {
+  if (count == lines.size()) lines.emplace_back();
+  lines[count].assign(line);
+  if (ellipsis) lines[count].append(ELLIPSIS);
+  ++count;
 }
 
 }  // namespace
 
-std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
-                                   double max_width, const std::string& lang) {
+void shown_text(std::string_view text, std::string& out, ShownPart part) {
+  out.clear();
+  if (part == ShownPart::START) {
+    shown_start(text, out);
+  } else {
+    shown_end(text, out);
+  }
+}
+
+void shown_line(std::string_view text, std::string& out) {
+  shown_text(text, out);
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < out.size() && chars < MAX_LINE_CHARS; ++chars) {
+    std::size_t kept;
+    i = utf8_cluster_end(out, i, 0, kept);
+  }
+  if (i < out.size() && out.compare(i, std::string::npos, ELLIPSIS) != 0) {
+    out.resize(i);
+    out.append(ELLIPSIS);
+  }
+}
+
+void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
+                  const std::string& lang, std::vector<std::string>& lines, ShownPart part) {
   static std::once_flag once;
   std::call_once(once, [] { init_linebreak(); });
 
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::vector<char> brks(text.size());
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), lang.c_str(),
-                      brks.data());
+  Scratch& sc = scratch();
+  shown_text(text, sc.shown, part);
+  const std::string_view shown = sc.shown;
+  std::size_t count = 0;
+  if (shown.empty()) {
+    lines.clear();
+    return;
+  }
 
-  auto fits = [&](std::string_view candidate) {
-    return max_width <= 0 ||
-           metrics.text_width(trim_trailing_spaces(candidate), font_size) <= max_width + 0.01;
+  sc.starts.clear();
+  bool must_break = false;
+  for (std::size_t i = 0; i < shown.size();) {
+    sc.starts.push_back(i);
+    std::size_t kept;
+    const std::size_t end = utf8_cluster_end(shown, i, 0, kept);
+    must_break = must_break || is_line_break(shown.substr(i, end - i));
+    i = end;
+  }
+  sc.starts.push_back(shown.size());
+  const std::size_t n = sc.starts.size() - 1;  // characters
+  auto piece = [&](std::size_t from, std::size_t to) {
+    return shown.substr(sc.starts[from], sc.starts[to] - sc.starts[from]);
   };
 
-  std::size_t line_start = 0;  // byte offset where the current line begins
-  std::size_t line_end = 0;    // end of what the current line holds so far
-  std::size_t seg_start = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t len = utf8_char_len(text, i);
-    const std::size_t last = i + len - 1;
-    i += len;
-    const char brk = brks[last];
-    const bool end_of_text = i >= text.size();
-    if (brk != LINEBREAK_MUSTBREAK && brk != LINEBREAK_ALLOWBREAK && !end_of_text) continue;
-
-    // [seg_start, i) is one unbreakable segment.
-    std::string_view candidate = text.substr(line_start, i - line_start);
-    if (line_end > line_start && !fits(candidate)) {
-      push_line(lines, text.substr(line_start, line_end - line_start));
-      line_start = seg_start;
+  if (max_width <= 0 && !must_break) {
+    // One line, as it stands (every HUD text): no line breaker needed.
+    std::string_view line = piece(0, std::min(n, MAX_LINE_CHARS));
+    if (n <= MAX_LINE_CHARS) {
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     }
-    // A segment too wide for a line of its own is cut between characters.
-    if (!fits(text.substr(line_start, i - line_start))) {
-      std::size_t j = line_start;
-      while (j < i) {
-        const std::size_t n = utf8_char_len(text, j);
-        if (j > line_start && !fits(text.substr(line_start, j + n - line_start))) {
-          push_line(lines, text.substr(line_start, j - line_start));
-          line_start = j;
-        }
-        j += n;
-      }
-    }
-    line_end = i;
-    seg_start = i;
-    if (brk == LINEBREAK_MUSTBREAK && !end_of_text) {
-      push_line(lines, text.substr(line_start, line_end - line_start));
-      line_start = line_end = i;
-    }
+    set_line(lines, count, line, n > MAX_LINE_CHARS);
+    lines.resize(count);
+    return;
   }
-  if (line_end > line_start || lines.empty()) push_line(lines, text.substr(line_start, line_end - line_start));
+
+  sc.brks.resize(shown.size());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(shown.data()), shown.size(), lang.c_str(),
+                      sc.brks.data());
+  // The break after character k is read at its last byte.
+  auto brk_after = [&](std::size_t k) { return sc.brks[sc.starts[k + 1] - 1]; };
+  auto fits = [&](std::size_t from, std::size_t to) {
+    return metrics.text_width(trim_trailing_spaces(piece(from, to)), font_size) <= max_width + 0.01;
+  };
+
+  std::size_t pos = 0;
+  while (pos < n) {
+    // The line ends at the latest at its first forced break or after MAX_LINE_CHARS characters;
+    // before that, where a break is allowed.
+    sc.ends.clear();
+    std::size_t limit = pos;
+    bool forced = false;
+    while (limit < n && limit - pos < MAX_LINE_CHARS) {
+      const char b = brk_after(limit++);
+      if (b == LINEBREAK_MUSTBREAK) {
+        forced = true;
+        break;
+      }
+      if (b == LINEBREAK_ALLOWBREAK && limit < n) sc.ends.push_back(limit);
+    }
+    const bool capped = !forced && limit < n;
+    if (max_width <= 0) {
+      set_line(lines, count, trim_trailing_spaces(piece(pos, limit)), capped);
+      if (capped) {
+        // The rest of a line too long to show is left out, up to its line break.
+        while (limit < n && brk_after(limit++) != LINEBREAK_MUSTBREAK) {
+        }
+      }
+      pos = limit;
+      continue;
+    }
+    sc.ends.push_back(limit);
+    std::size_t end;
+    if (fits(pos, sc.ends[0])) {
+      end = sc.ends[last_fitting(0, sc.ends.size(),
+                                 [&](std::size_t k) { return fits(pos, sc.ends[k]); })];
+    } else if (sc.ends[0] == pos + 1 || !fits(pos, pos + 1)) {
+      end = pos + 1;  // a line holds one character however wide it is
+    } else {
+      // A word too wide for a line of its own is cut between characters.
+      end = last_fitting(pos + 1, sc.ends[0], [&](std::size_t k) { return fits(pos, k); });
+    }
+    set_line(lines, count, trim_trailing_spaces(piece(pos, end)));
+    pos = end;
+  }
   // A text ending in a line break ends with an empty line.
-  if (!text.empty() && text.back() == '\n') lines.emplace_back();
+  if (shown.back() == '\n') set_line(lines, count, {});
+  lines.resize(count);
+}
+
+std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
+                                   double max_width, const std::string& lang) {
+  std::vector<std::string> lines;
+  lay_out_text(metrics, text, font_size, max_width, lang, lines);
   return lines;
 }

@@ -1,15 +1,53 @@
-// Line breaking for labels and text fields: greedy wrapping at the places Unicode allows
-// (so Japanese and Chinese wrap between characters and "。" never starts a line).
+// How widgets lay text out: the bounded form of a text that they show, and greedy line breaking
+// at the places Unicode allows (so Japanese and Chinese wrap between characters and "。" never
+// starts a line).
+//
+// Texts reach the widgets from outside the game (track codes, data files, the clipboard, the
+// keyboard) and may be of any length and make-up, while shaping a line costs time in its length,
+// and far more for a long pile of combining marks on one letter. So a widget never lays out a text
+// as it is stored, only its shown form, made here and nowhere else:
+// - every character as the player sees it (a grapheme cluster) keeps its first
+//   MAX_CLUSTER_CODE_POINTS code points: every emoji sequence fits, a pile of accents is cut;
+// - at most MAX_SHOWN_CHARS characters and MAX_SHOWN_LINES lines of a text are shown, taken from
+//   at most MAX_SCANNED_BYTES of it; a text cut there ends with "…" (or starts with it, when its
+//   end is what is shown);
+// - a line holds at most MAX_LINE_CHARS characters: a longer one is broken there when the text
+//   wraps, and cut with "…" when it does not.
+// The stored text is never changed: only what reaches the shaper and the line breaker is bounded.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/canvas.hpp"
 
-// The lines of `text` wrapped to `max_width` at `font_size`; explicit line breaks always break.
-// `lang` is a language code ("en", "ja", "zh", ...) for the breaking rules. A word longer than
-// the width is cut between characters. max_width <= 0 wraps at explicit breaks only.
+inline constexpr std::size_t MAX_CLUSTER_CODE_POINTS = 10;  // the longest emoji sequences
+inline constexpr std::size_t MAX_SHOWN_CHARS = 2500;  // the longest message text has some 1,450
+inline constexpr std::size_t MAX_SHOWN_LINES = 200;
+inline constexpr std::size_t MAX_LINE_CHARS = 200;
+inline constexpr std::size_t MAX_SCANNED_BYTES = 128 * 1024;
+inline constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // "…"
+
+// Which part of a text too long to show whole is shown: its start (labels, buttons, one-line
+// fields) or its end (a text field, where typing happens).
+enum class ShownPart { START, END };
+
+// The shown form of `text`, into `out` (whose storage is reused).
+void shown_text(std::string_view text, std::string& out, ShownPart part = ShownPart::START);
+// The shown form of a text drawn as one line (buttons, one-line fields): also cut with "…" after
+// MAX_LINE_CHARS characters.
+void shown_line(std::string_view text, std::string& out);
+
+// The lines of the shown form of `text` wrapped to `max_width` at `font_size`, into `lines` (whose
+// storage is reused); explicit line breaks always break. `lang` is a language code ("en", "ja",
+// "zh", ...) for the breaking rules. A word longer than the width is cut between characters.
+// max_width <= 0 wraps at explicit breaks only. Each line is measured a few times at most
+// (a search from the line's start in growing steps), never once per character.
+void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
+                  const std::string& lang, std::vector<std::string>& lines,
+                  ShownPart part = ShownPart::START);
+// The same lines, as a new list.
 std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
                                    double max_width, const std::string& lang);

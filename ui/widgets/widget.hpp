@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/input_event.hpp"
+#include "core/input_event.hpp"
 #include "ui/canvas.hpp"
 
 struct Size {

@@ -1,4 +1,4 @@
-#include "ui/widgets/utf8.hpp"
+#include "core/utf8.hpp"
 
 namespace {
 bool is_cont(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -94,7 +94,9 @@ bool is_space_or_control(char32_t c) {
 }
 }  // namespace
 
-std::string trim_text(std::string_view s) {
+std::string trim_text(std::string_view s) { return std::string(trim_view(s)); }
+
+std::string_view trim_view(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {
     const std::size_t n = utf8_char_len(s, begin);
@@ -107,5 +109,47 @@ std::string trim_text(std::string_view s) {
     if (!is_space_or_control(utf8_decode(s, i))) end = i + n;
     i += n;
   }
-  return std::string(s.substr(begin, end - begin));
+  return s.substr(begin, end - begin);
+}
+
+namespace {
+bool stands_alone(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+bool is_regional_indicator(char32_t c) {
+  return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+// Emoji and pictographs, which a zero-width joiner before them joins into one picture.
+bool is_pictograph(char32_t c) {
+  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2300 && c <= 0x23FF) ||
+         (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF);
+}
+}  // namespace
+
+std::size_t utf8_cluster_end(std::string_view s, std::size_t i, std::size_t max_code_points,
+                             std::size_t& kept_end) {
+  kept_end = i;
+  if (i >= s.size()) return i;
+  const char32_t first = utf8_decode(s, i);
+  std::size_t end = i + utf8_char_len(s, i);
+  if (max_code_points > 0) kept_end = end;
+  if (first == '\r' && end < s.size() && s[end] == '\n') {
+    ++end;
+    if (max_code_points > 1) kept_end = end;
+    return end;
+  }
+  if (stands_alone(first)) return end;
+  std::size_t count = 1;
+  char32_t prev = first;
+  while (end < s.size()) {
+    const char32_t c = utf8_decode(s, end);
+    if (stands_alone(c)) break;
+    const bool joins = joins_previous_character(c) || (prev == 0x200D && is_pictograph(c)) ||
+                       (count == 1 && is_regional_indicator(first) && is_regional_indicator(c));
+    if (!joins) break;
+    end += utf8_char_len(s, end);
+    if (++count <= max_code_points) kept_end = end;
+    prev = c;
+  }
+  return end;
 }

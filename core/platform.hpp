@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio_backend.hpp"
-#include "platform/file_store.hpp"
+#include "core/audio_backend.hpp"
+#include "core/data_file.hpp"
 
 class Platform {
  public:
@@ -50,6 +50,10 @@ class Platform {
   virtual std::string version() const = 0;
   // True inside a web browser (music waits for the first press there).
   virtual bool is_web() const = 0;
+  // Whether sound reaches the speakers now. A browser lets a page's sound out only after a
+  // gesture of the player's, and only some gestures count there (the end of a touch on some
+  // phones): until then the device takes sounds but nobody hears them.
+  virtual bool sound_output_running() const { return true; }
   // The sound device (a silent one when there is none).
   virtual AudioBackend& audio() = 0;
 };

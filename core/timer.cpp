@@ -1,4 +1,4 @@
-#include "game/timer.hpp"
+#include "core/timer.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "settings/json_values.hpp"
+#include "core/json_values.hpp"
 
 #include <cmath>
 #include <limits>
