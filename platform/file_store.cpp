@@ -77,6 +77,15 @@ std::string join_path(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+PathKind path_kind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::other;
+  }
+  if (S_ISREG(st.st_mode)) return PathKind::file;
+  return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::other;
+}
+
 std::optional<std::string> read_whole_file(const std::string& path) {
   // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever. It changes
   // nothing for a regular file, the only kind read.

@@ -14,6 +14,11 @@
 
 #include "core/data_file.hpp"
 
+// What a path names, following links. `missing` only when it is known not to be there (nothing
+// of that name, or a folder on the way is not one); any other trouble is `other`.
+enum class PathKind { missing, file, folder, other };
+PathKind path_kind(const std::string& path);
+
 // The whole content of a regular file, or nothing when it is missing, is not a regular file, or
 // cannot be read. Opening it never blocks.
 std::optional<std::string> read_whole_file(const std::string& path);

@@ -60,7 +60,8 @@ std::wstring temporary_name(const std::wstring& path, unsigned attempt) {
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   wchar_t suffix[96];
-  std::swprintf(suffix, sizeof suffix / sizeof suffix[0], L".tmp-%lu-%u-%llx-%u",
+  // Fixed-width fields: the name is as long on every save.
+  std::swprintf(suffix, sizeof suffix / sizeof suffix[0], L".tmp-%08lx-%08x-%08llx-%02x",
                 static_cast<unsigned long>(GetCurrentProcessId()), counter.fetch_add(1),
                 clock & 0xFFFFFFFFull, attempt);
   return path + suffix;
@@ -98,6 +99,23 @@ std::string join_path(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/' || dir.back() == '\\') return dir + name;
   return dir + "/" + name;
+}
+
+PathKind path_kind(const std::string& path) {
+  const std::wstring wpath = wide(path);
+  if (wpath.empty()) return PathKind::missing;  // not UTF-8: no such name can be there
+  // Opened for its attributes alone (a folder too, with backup semantics), so that a link is
+  // followed to what it names.
+  Handle h{CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (h.h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h.h, &info)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::missing
+                                                                          : PathKind::other;
+  }
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
+  return GetFileType(h.h) == FILE_TYPE_DISK ? PathKind::file : PathKind::other;
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {

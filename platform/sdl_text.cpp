@@ -5,11 +5,11 @@
 #define VC_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
 #endif
-#include <sys/stat.h>
-
 #include <cstring>
 #include <functional>
 #include <utility>
+
+#include "platform/file_store.hpp"
 
 namespace {
 
@@ -36,8 +36,7 @@ constexpr int PROBE_SIZE = 16;
 constexpr int MAX_PIXEL_SIZE = 2048;
 
 bool is_file(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return path_kind(path) == PathKind::file;
 }
 
 #ifdef VC_FONTCONFIG

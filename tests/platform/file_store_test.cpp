@@ -3,6 +3,11 @@
 #include "platform/file_store.hpp"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -19,12 +24,22 @@ fs::path from_u8(const std::string& s) {
   return fs::path(std::u8string(s.begin(), s.end()));
 }
 
-// A new folder of its own for each test, removed afterwards; `path` gives UTF-8 paths in it.
+int process_id() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(::getpid());
+#endif
+}
+
+// A new folder of its own for each test (and each run: suites of other checkouts may run at the
+// same time), removed afterwards; `path` gives UTF-8 paths in it.
 class FileStore : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / from_u8(std::string("vc-file-store-") + info->name());
+    dir_ = fs::temp_directory_path() /
+           from_u8("vc-file-store-" + std::to_string(process_id()) + "-" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -103,6 +118,29 @@ TEST_F(FileStore, WhatCannotBeReadOrWrittenFailsAndCreatesNothing) {
   EXPECT_FALSE(write_file_atomic(path("a_folder"), "x"));
   EXPECT_TRUE(fs::is_directory(dir_ / "a_folder"));
   EXPECT_EQ(names(), std::vector<std::string>{"a_folder"});
+}
+
+TEST_F(FileStore, APathIsTakenForWhatItNames) {
+  const std::string folder = "Jogos 游戏";
+  fs::create_directories(dir_ / from_u8(folder) / "assets");
+  ASSERT_TRUE(write_file_atomic(path("i18n.csv"), "key,en\n"));
+  ASSERT_TRUE(write_file_atomic(join_path(path(folder), "ação 字.png"), "png"));
+  struct Case {
+    std::string path;
+    PathKind kind;
+  };
+  const Case cases[] = {
+      {path("i18n.csv"), PathKind::file},
+      {dir(), PathKind::folder},
+      {join_path(path(folder), "assets"), PathKind::folder},
+      {join_path(path(folder), "ação 字.png"), PathKind::file},
+      {path("missing.csv"), PathKind::missing},
+      {join_path(path("no_such_folder"), "i18n.csv"), PathKind::missing},
+      {join_path(path("i18n.csv"), "inside"), PathKind::missing},  // a file on the way
+      {path("bad \xff\xfe name"), PathKind::missing},
+      {"", PathKind::missing},
+  };
+  for (const Case& c : cases) EXPECT_EQ(path_kind(c.path), c.kind) << c.path;
 }
 
 TEST_F(FileStore, AReadOnlyFileIsReplacedAndStaysReadOnly) {

@@ -42,8 +42,10 @@ cleanup() {
 trap cleanup EXIT
 
 # --- the zip -----------------------------------------------------------------------------------
-unzip -q "$ZIP" -d "$E2E_TMP/unpacked"
-GAME_DIR="$E2E_TMP/unpacked/velvetcrawl"
+# Unpacked where a player's folder may well be: under a name with spaces and letters beyond ASCII
+# (and beyond any ANSI code page), which the game must still find its data and fonts in.
+unzip -q "$ZIP" -d "$E2E_TMP/Jogos e 游戏"
+GAME_DIR="$E2E_TMP/Jogos e 游戏/velvetcrawl"
 EXE="$GAME_DIR/velvetcrawl.exe"
 [ -f "$EXE" ] || fail "the zip holds no velvetcrawl/velvetcrawl.exe"
 PE_HEADERS=$(x86_64-w64-mingw32-objdump -p "$EXE")
