@@ -172,7 +172,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
   nlohmann::json head = nullptr;
   if (!g.snake.empty()) head = {g.snake.front().x, g.snake.front().y};
   nlohmann::json scores = nlohmann::json::array();
-  for (const auto& e : g.all_scores) {
+  for (const auto& e : g.score_store.all_scores) {
     if (!e.is_object()) continue;
     const auto name = e.find("name");
     const auto score = e.find("score");

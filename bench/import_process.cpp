@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     if (game) {
       main._on_track_import_confirm_pressed();
-      imported = main.imported_tracks.size() == 1;
+      imported = main.track_library.imported_tracks.size() == 1;
     } else {
       imported = floor_decode(code) > 0;
     }

@@ -67,9 +67,9 @@ void Main::start_up() {
   // 2. The configured version.
   game_version = platform.version();
   // 3. The stored files (the options also set the language).
-  _load_scores();
+  score_store._load_scores();
   _load_options();
-  _load_tracks();
+  track_library._load_tracks();
   // 4. The timers exist from construction on, stopped.
   // 5. Every widget, in the language just loaded.
   if (build_widgets) _build_ui();

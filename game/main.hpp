@@ -61,6 +61,8 @@ struct MouseState {
   Cell pos;
 };
 
+#include "records/score_store.hpp"
+#include "tracks/track_library.hpp"
 #include "tracks/track_record.hpp"
 class GameAudio;
 class UiRoot;
@@ -200,28 +202,7 @@ class Main {
   void _start_level_load_pause();
   void _on_door_reenter_timeout();
 
-  // ---- Score store and leaderboards -------------------------------------------------------------
-  // Entries are kept as the JSON objects they are stored as (see records/score_store.cpp).
-  void _load_scores();
-  // Saves the records, merged with what another instance saved since this one last read or
-  // wrote the file.
-  void _save_scores();
-  void _merge_scores(const std::string& on_disk);
-  void _save_named_record(int score, const std::string& name);
-  void _save_level_record(int level, int score, const std::string& name);
-  nlohmann::json _human_scores() const;
-  static nlohmann::json _sorted_desc(const nlohmann::json& list);
-  nlohmann::json _get_all_time_top(int n) const;
-  nlohmann::json _get_weekly_top(int n) const;
-  nlohmann::json _get_daily_top(int n) const;
-  nlohmann::json _get_level_top(int n) const;
-  bool _qualifies_all_time(int score) const;
-  bool _qualifies_weekly(int score) const;
-  bool _qualifies_daily(int score) const;
-  bool _qualifies_as_record(int score) const;
-  bool _qualifies_as_level_record(int level, int score) const;
-  void _reset_scores();
-  void _update_best_autoplay_score(int score);
+  // ---- The scores screen (the store itself is score_store) ----------------------------------
   void _refresh_scores_panel();
   void _add_section_header(Column* list, const std::string& text, const std::string& icon = "");
   void _add_score_line_text(Column* list, const std::string& text);
@@ -234,20 +215,7 @@ class Main {
   void _on_save_name_pressed();
   void _on_skip_name_pressed();
   void _show_game_over_panel();
-  // ---- Track library and its screens --------------------------------------------------------------
-  void _load_tracks();
-  // Saves the library, merged with what another instance saved since this one last read or
-  // wrote the file.
-  void _save_tracks();
-  void _merge_tracks(std::vector<std::shared_ptr<TrackRecord>> on_disk);
-  // A new track id ("trilha_<unix time>_<random>") that no track of the library has.
-  std::string _new_track_id();
-  std::string _new_track_id_among(const std::vector<std::shared_ptr<TrackRecord>>& others);
-  // The library's size as saved, in bytes.
-  std::size_t _library_size() const;
-  std::shared_ptr<TrackRecord> _find_imported_track(const std::string& id) const;
-  bool _qualifies_as_track_record(const TrackRecord& track, int score) const;
-  nlohmann::json _get_track_top(const TrackRecord& track, int n) const;
+  // ---- The track screens (the library itself is track_library) ------------------------------
   void _refresh_tracks_panel();
   void _on_track_row_pressed(const std::string& id);
   void _refresh_track_detail_panel();
@@ -382,11 +350,7 @@ class Main {
   std::vector<Cell> obstacles;
 
   // ---- Records ------------------------------------------------------------------------------------
-  nlohmann::json all_scores = nlohmann::json::array();    // ScoreEntry objects, in saved order
-  int best_autoplay_score = 0;
-  nlohmann::json level_scores = nlohmann::json::array();  // LevelScoreEntry objects
-  // highscores.json as this instance last read or wrote it: a save merges what changed since.
-  std::string scores_file_base_;
+  ScoreStore score_store{platform};
   int pending_score = 0;
   int pending_level = 1;
   bool pending_qualifies_score = false;
@@ -394,9 +358,7 @@ class Main {
   std::string pending_track_id;
 
   // ---- Tracks -------------------------------------------------------------------------------------
-  std::vector<std::shared_ptr<TrackRecord>> imported_tracks;
-  // tracks.json as this instance last read or wrote it: a save merges what changed since.
-  std::string tracks_file_base_;
+  TrackLibrary track_library{platform, rng};  // new ids draw on the game's one random source
   std::string selected_track_id;
   bool track_delete_armed = false;
 

@@ -82,15 +82,15 @@ inline json options_of(const Main& m) {
 
 // highscores.json as the game would write it now.
 inline json scores_of(const Main& m) {
-  return {{"entries", m.all_scores},
-          {"best_autoplay_score", m.best_autoplay_score},
-          {"level_scores", m.level_scores}};
+  return {{"entries", m.score_store.all_scores},
+          {"best_autoplay_score", m.score_store.best_autoplay_score},
+          {"level_scores", m.score_store.level_scores}};
 }
 
 // tracks.json as the game would write it now.
 inline json library_of(const Main& m) {
   json list = json::array();
-  for (const auto& t : m.imported_tracks) {
+  for (const auto& t : m.track_library.imported_tracks) {
     if (t) list.push_back(t->to_json());
   }
   return {{"tracks", list}};

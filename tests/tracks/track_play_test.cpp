@@ -48,7 +48,7 @@ class TrackPlayTest : public GameTest {
                    {"scores", json::array()}};
     stored.update(extra);
     auto track = TrackRecord::from_json(stored);
-    m.imported_tracks.push_back(track);
+    m.track_library.imported_tracks.push_back(track);
     m.selected_track_id = track->id;
     m._on_play_track_pressed();
     return track;

@@ -86,15 +86,23 @@ std::vector<Cell> snake_occupied_cells(Main& m) {
   return out;
 }
 json find_imported_track(Main& m, std::string id) {
-  const std::shared_ptr<TrackRecord> track = m._find_imported_track(id);
+  const std::shared_ptr<TrackRecord> track = m.track_library._find_imported_track(id);
   return track ? track->to_json() : json(nullptr);
 }
-// The phase as stored, with every member it carries.
+// The phase as play reads it, members named as in the track document: cells as [x, y], the
+// direction and the door's wall as unit cells, null for a start or a target the phase lacks.
 json current_phase(Main& m) {
-  if (!m._current_phase()) return nullptr;
-  const json phases = json::parse(m.active_track->phases_text(), nullptr, false);
-  const auto index = static_cast<std::size_t>(m._current_phase() - m.active_track->phases.data());
-  return phases.is_array() && index < phases.size() ? phases[index] : json(nullptr);
+  const TrackPhase* p = m._current_phase();
+  if (!p) return nullptr;
+  return {{"obstacles", cells_json(p->obstacles)},
+          {"snake_start", p->snake_start ? cell_json(*p->snake_start) : json(nullptr)},
+          {"snake_start_dir", cell_json(p->snake_start_dir)},
+          {"door_enabled", p->door_enabled},
+          {"door_side", cell_json(p->door_side)},
+          {"door_row", p->door_row},
+          {"food_points", cells_json(p->food_points)},
+          {"target_score", p->target_score ? json(*p->target_score) : json(nullptr)},
+          {"name", p->name}};
 }
 
 }  // namespace
@@ -193,22 +201,22 @@ CallRegistry::CallRegistry() {
   add("_advance_track_phase", &advance_track_phase);
 
   // Records, game over and the name prompt.
-  add("_load_scores", &Main::_load_scores);
-  add("_save_scores", &Main::_save_scores);
-  add("_save_named_record", &Main::_save_named_record);
-  add("_save_level_record", &Main::_save_level_record);
-  add("_human_scores", &Main::_human_scores);
-  add("_get_all_time_top", &Main::_get_all_time_top);
-  add("_get_weekly_top", &Main::_get_weekly_top);
-  add("_get_daily_top", &Main::_get_daily_top);
-  add("_get_level_top", &Main::_get_level_top);
-  add("_qualifies_all_time", &Main::_qualifies_all_time);
-  add("_qualifies_weekly", &Main::_qualifies_weekly);
-  add("_qualifies_daily", &Main::_qualifies_daily);
-  add("_qualifies_as_record", &Main::_qualifies_as_record);
-  add("_qualifies_as_level_record", &Main::_qualifies_as_level_record);
-  add("_reset_scores", &Main::_reset_scores);
-  add("_update_best_autoplay_score", &Main::_update_best_autoplay_score);
+  add("_load_scores", &Main::score_store, &ScoreStore::_load_scores);
+  add("_save_scores", &Main::score_store, &ScoreStore::_save_scores);
+  add("_save_named_record", &Main::score_store, &ScoreStore::_save_named_record);
+  add("_save_level_record", &Main::score_store, &ScoreStore::_save_level_record);
+  add("_human_scores", &Main::score_store, &ScoreStore::_human_scores);
+  add("_get_all_time_top", &Main::score_store, &ScoreStore::_get_all_time_top);
+  add("_get_weekly_top", &Main::score_store, &ScoreStore::_get_weekly_top);
+  add("_get_daily_top", &Main::score_store, &ScoreStore::_get_daily_top);
+  add("_get_level_top", &Main::score_store, &ScoreStore::_get_level_top);
+  add("_qualifies_all_time", &Main::score_store, &ScoreStore::_qualifies_all_time);
+  add("_qualifies_weekly", &Main::score_store, &ScoreStore::_qualifies_weekly);
+  add("_qualifies_daily", &Main::score_store, &ScoreStore::_qualifies_daily);
+  add("_qualifies_as_record", &Main::score_store, &ScoreStore::_qualifies_as_record);
+  add("_qualifies_as_level_record", &Main::score_store, &ScoreStore::_qualifies_as_level_record);
+  add("_reset_scores", &Main::score_store, &ScoreStore::_reset_scores);
+  add("_update_best_autoplay_score", &Main::score_store, &ScoreStore::_update_best_autoplay_score);
   add("_refresh_scores_panel", &Main::_refresh_scores_panel);
   add("_route_end_of_game", &Main::_route_end_of_game);
   add("_prompt_new_record", &prompt_new_record);
@@ -219,8 +227,8 @@ CallRegistry::CallRegistry() {
   add("_show_game_over_panel", &Main::_show_game_over_panel);
 
   // The track library and its screens.
-  add("_load_tracks", &Main::_load_tracks);
-  add("_save_tracks", &Main::_save_tracks);
+  add("_load_tracks", &Main::track_library, &TrackLibrary::_load_tracks);
+  add("_save_tracks", &Main::track_library, &TrackLibrary::_save_tracks);
   add("_find_imported_track", &find_imported_track);
   add("_refresh_tracks_panel", &Main::_refresh_tracks_panel);
   add("_on_track_row_pressed", &Main::_on_track_row_pressed);

@@ -93,7 +93,7 @@ auto within(T lo, T hi) {
 // The library as a list: {"id", "name", "phase_count"} per track, in library order.
 json tracks_json(const Main& m) {
   json out = json::array();
-  for (const std::shared_ptr<TrackRecord>& t : m.imported_tracks) {
+  for (const std::shared_ptr<TrackRecord>& t : m.track_library.imported_tracks) {
     if (!t || t->is_opaque()) continue;
     out.push_back({{"id", t->id}, {"name", t->name}, {"phase_count", t->phases.size()}});
   }
@@ -267,9 +267,10 @@ class FieldTable {
     plain("active_track_phase_index", &Main::active_track_phase_index, true);
     plain("active_track_completed", &Main::active_track_completed, true);
     // Records, as the score file keeps them (last_player_name is with the options).
-    get("all_scores", [](const Main& m, auto&) { return m.all_scores; });
-    get("level_scores", [](const Main& m, auto&) { return m.level_scores; });
-    plain("best_autoplay_score", &Main::best_autoplay_score, false);
+    get("all_scores", [](const Main& m, auto&) { return m.score_store.all_scores; });
+    get("level_scores", [](const Main& m, auto&) { return m.score_store.level_scores; });
+    get("best_autoplay_score",
+        [](const Main& m, auto&) { return json(m.score_store.best_autoplay_score); });
     plain("pending_score", &Main::pending_score, false);
     plain("pending_track_id", &Main::pending_track_id, false);
   }

@@ -216,7 +216,7 @@ void Main::_on_reset_scores_pressed() {
   } else {
     reset_scores_armed = false;
     reset_scores_arm_timer.stop();
-    _reset_scores();
+    score_store._reset_scores();
   }
   _refresh_options_panel();
 }
