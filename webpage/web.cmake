@@ -16,9 +16,7 @@ find_path(VC_HEADERS_DIR nlohmann/json.hpp PATHS "${VC_WEB_PREFIX}/include" NO_D
 add_compile_options(-Wall -Wextra)
 
 # The same core as the desktop's vc_core, from the same folders.
-file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
-  tracks/*.cpp audio/*.cpp app/screens/*.cpp)
+include(cmake/core_sources.cmake)
 add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
 target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
 # nlohmann and fmt are header-only here (their headers copied into the prefix).

@@ -26,9 +26,7 @@ add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
 
 # The same core as the desktop's vc_core, from the same folders; the data folder's files are kept
 # with the Windows file API.
-file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
-  tracks/*.cpp audio/*.cpp)
+include(cmake/core_sources.cmake)
 add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store_win.cpp)
 target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
 # nlohmann and fmt are header-only here (their headers copied into the prefix).
