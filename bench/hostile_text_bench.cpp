@@ -199,10 +199,10 @@ class TimedGame {
     }
     press("btn_play");
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (b.game.game_over) press("label_autoplay");  // the same track again, steered by the game
+      if (b.game.mutable_round().game_over) press("label_autoplay");  // the same track again, steered by the game
       frame();
     }
-    if (!b.game.game_over) b.game._end_game("wall");
+    if (!b.game.mutable_round().game_over) b.game._end_game("wall");
     frame();
     if (b.game.name_entry_panel_visible) press("btn_skip");
     press("gameover_menu");

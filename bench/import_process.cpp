@@ -23,7 +23,7 @@
 #include <string>
 
 #include "bench/large_track.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 #include "tracks/track_code_writer.hpp"
 #include "ui/widgets/label.hpp"

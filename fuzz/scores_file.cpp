@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A classic game with levels on ends; a record's name is saved.
   m.levels_enabled = true;
   check(g.press("menu_play") && m.app_state == AppState::PLAYING, "no game starts");
-  m.score = 1 + static_cast<int>(size % 997);
+  m.mutable_round().score = 1 + static_cast<int>(size % 997);
   m._end_game("wall");
   g.layout();
   if (m.name_entry_panel_visible) {

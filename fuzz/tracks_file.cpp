@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same track by hand, ended at once with a score that may enter its top 10.
     m.auto_play = false;
     m._start_new_game();
-    m.score = 1 + static_cast<int>((size + i) % 97);
+    m.mutable_round().score = 1 + static_cast<int>((size + i) % 97);
     m._end_game("wall");
     g.layout();
     if (m.name_entry_panel_visible) {

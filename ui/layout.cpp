@@ -1,5 +1,5 @@
 // The frame: per-frame work, the board's redraw on request, and the widget layer's layout.
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/ui_root.hpp"
 
 void Main::_on_window_resized(double w, double h) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main.hpp"
 #include "core/utf8.hpp"
-#include "game/main.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
@@ -25,12 +25,12 @@ void Main::_show_game_over_panel() {
 }
 
 void Main::_route_end_of_game() {
-  const int final_score = score;
+  const int final_score = round().score;
   if (debug_test_mode) {
     _show_game_over_panel();
     return;
   }
-  if (was_auto_play_run) {
+  if (round().was_auto_play_run) {
     score_store._update_best_autoplay_score(final_score);
     _show_game_over_panel();
     return;
@@ -39,7 +39,7 @@ void Main::_route_end_of_game() {
     // A track without an id could not take the record on Save: such a game ends on the panel.
     const std::string track_id = active_track->id;
     if (!track_id.empty() && ScoreStore::_qualifies_as_track_record(*active_track, final_score)) {
-      _prompt_new_record(final_score, current_level, false, false, track_id);
+      _prompt_new_record(final_score, round().current_level, false, false, track_id);
     } else {
       _show_game_over_panel();
     }
@@ -47,9 +47,9 @@ void Main::_route_end_of_game() {
   }
   const bool qualifies_score = score_store._qualifies_as_record(final_score);
   const bool qualifies_level =
-      levels_enabled && score_store._qualifies_as_level_record(current_level, final_score);
+      levels_enabled && score_store._qualifies_as_level_record(round().current_level, final_score);
   if (qualifies_score || qualifies_level) {
-    _prompt_new_record(final_score, current_level, qualifies_score, qualifies_level);
+    _prompt_new_record(final_score, round().current_level, qualifies_score, qualifies_level);
   } else {
     _show_game_over_panel();
   }

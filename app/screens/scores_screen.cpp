@@ -2,7 +2,7 @@
 // from the score store; its section header and line builders also serve a track's top list.
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "records/entry_reading.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"

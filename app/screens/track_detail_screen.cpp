@@ -1,6 +1,6 @@
 // A track's detail: its name and top list, Play, and Delete (armed by a first press).
 #include "app/screens/list_column.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "records/entry_reading.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
@@ -42,8 +42,7 @@ void Main::_on_play_track_pressed() {
   if (!track || track->phases.empty()) return;
   _cancel_pending_restart();
   active_track = track;
-  active_track_phase_index = 0;
-  active_track_completed = false;
+  mutable_round()._set_track_progress(0, false);
   auto_play = false;
   debug_test_mode = false;
   _set_screen(AppState::PLAYING);

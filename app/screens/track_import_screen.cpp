@@ -1,6 +1,6 @@
 // The import of a track code: the field, Paste, Validate (which decodes the code and adds the track
 // to the library) and the line that says what was wrong with a code.
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/label.hpp"

@@ -36,8 +36,8 @@ void start_game(Main& m, Start how) {
 
 // The running game dies with this score on this level.
 void end_with(Main& m, int final_score, int level = 1) {
-  m.score = final_score;
-  m.current_level = level;
+  m.mutable_round().score = final_score;
+  m.mutable_round().current_level = level;
   m._end_game("wall");
 }
 

@@ -404,18 +404,18 @@ TEST_P(HostilePhaseValue, PlaysByItsRuleAndTheTrackStaysStored) {
   ASSERT_TRUE(g.press("track_open:t1"));
   ASSERT_TRUE(g.press("btn_play"));
   ASSERT_EQ(m.app_state, AppState::PLAYING);
-  ASSERT_FALSE(m.snake.empty());
-  EXPECT_EQ(m.snake.front(), c.head);
-  EXPECT_EQ(m.next_phase_score, c.next_phase_score);
+  ASSERT_FALSE(m.mutable_round().snake.empty());
+  EXPECT_EQ(m.mutable_round().snake.front(), c.head);
+  EXPECT_EQ(m.mutable_round().next_phase_score, c.next_phase_score);
 
-  m._open_track_door();
-  EXPECT_TRUE(m.door_open);
+  m.run_rule(&Round::_open_track_door);
+  EXPECT_TRUE(m.mutable_round().door_open);
   if (c.door_row >= 0) {
-    EXPECT_EQ(m.door_row, c.door_row);
-    EXPECT_EQ(m.door_exit_dir, DIR_LEFT);
+    EXPECT_EQ(m.mutable_round().door_row, c.door_row);
+    EXPECT_EQ(m.mutable_round().door_exit_dir, DIR_LEFT);
   }
-  EXPECT_GE(m.door_row, 2);
-  EXPECT_LE(m.door_row, GRID_H - 3);
+  EXPECT_GE(m.mutable_round().door_row, 2);
+  EXPECT_LE(m.mutable_round().door_row, GRID_H - 3);
 
   // Played on autoplay through whatever the phase asks for.
   m._on_auto_play_pressed();

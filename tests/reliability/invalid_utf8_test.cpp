@@ -94,7 +94,7 @@ TEST_P(InvalidUtf8, TypedAtATrackRecordPromptLeavesAValidTracksFile) {
   Game g(dir.path());
   Main& m = g.main;
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:t1") && g.press("btn_play"));
-  m.score = 120;
+  m.mutable_round().score = 120;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);

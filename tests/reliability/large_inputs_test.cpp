@@ -142,7 +142,7 @@ TEST(LargeFiles, ALongNameAndALongDescriptionAreKeptAsStored) {
   EXPECT_EQ(m.food_count, 6);
   EXPECT_EQ(library_of(m), tracks);
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:t1") && g.press("btn_play"));
-  m.score = 3;
+  m.mutable_round().score = 3;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);

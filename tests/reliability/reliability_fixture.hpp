@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
@@ -126,7 +126,7 @@ struct Game {
   // the emptied name field and saved. Fails when the game does not ask for a name.
   ::testing::AssertionResult record(int score, const std::string& name) {
     if (auto r = press("menu_play"); !r) return r;
-    main.score = score;
+    main.mutable_round().score = score;
     main._end_game("wall");
     layout();
     if (!main.name_entry_panel_visible) return ::testing::AssertionFailure() << "no record prompt";

@@ -140,7 +140,7 @@ TEST(SharedFolder, ARecordSavedOnATrackTheOtherDeletedBringsItBack) {
   a.main._on_track_row_pressed(id);
   a.main._on_delete_track_pressed();
   a.main._on_delete_track_pressed();
-  b.main.score = 12;
+  b.main.mutable_round().score = 12;
   b.main._end_game("wall");
   b.layout();
   ASSERT_TRUE(b.main.name_entry_panel_visible);
@@ -256,8 +256,8 @@ TEST(SharedFolder, TracksSharingAnIdAreEachReachable) {
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:" + third));
   EXPECT_EQ(m.track_detail_title->text(), "Maze B");
   ASSERT_TRUE(g.press("btn_play"));
-  EXPECT_EQ(m.snake.front(), (Cell{5, 20}));
-  m.score = 9;
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{5, 20}));
+  m.mutable_round().score = 9;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);

@@ -589,7 +589,7 @@ std::vector<HostileScreen> hostile_screens() {
        },
        [](Game& g, ShaperSpy& spy) {
          press(g, spy, "menu_play");
-         g.main.score = 5;
+         g.main.mutable_round().score = 5;
          g.main._end_game("wall");
          spy.frame(g.main);
          ASSERT_TRUE(g.main.name_entry_panel_visible);

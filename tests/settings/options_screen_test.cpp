@@ -146,16 +146,16 @@ TEST_F(OptionsTest, SwitchesFlipOnlyTheirOwnValue) {
 
 TEST_F(OptionsTest, AssistedSwitchRecomputesTheIntervalAtOnce) {
   // A snake with its head against the right wall: assisted play slows it down there.
-  m.snake = {{GRID_W - 1, 15}, {GRID_W - 2, 15}, {GRID_W - 3, 15}};
-  m.direction = DIR_RIGHT;
-  m._apply_effective_speed();
-  const double assisted_interval = m.move_timer.period();
-  ASSERT_GT(assisted_interval, m.base_speed);
+  m.mutable_round().snake = {{GRID_W - 1, 15}, {GRID_W - 2, 15}, {GRID_W - 3, 15}};
+  m.mutable_round().direction = DIR_RIGHT;
+  m.run_rule(&Round::_apply_effective_speed);
+  const double assisted_interval = m.mutable_round().move_timer.period();
+  ASSERT_GT(assisted_interval, m.mutable_round().base_speed);
   ASSERT_TRUE(g.press("menu_options"));
   ASSERT_TRUE(g.press("options_assisted"));
-  EXPECT_EQ(m.move_timer.period(), m.base_speed);
+  EXPECT_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed);
   ASSERT_TRUE(g.press("options_assisted"));
-  EXPECT_EQ(m.move_timer.period(), assisted_interval);
+  EXPECT_EQ(m.mutable_round().move_timer.period(), assisted_interval);
 }
 
 // A score store with a classic entry, a best autoplay score and a level record.

@@ -344,7 +344,7 @@ TEST_F(TrackLibraryTest, ASavedRecordShowsAtTheNextOpeningAndLandsInTheFile) {
 
   ASSERT_TRUE(g.press("btn_play"));
   ASSERT_EQ(m.app_state, AppState::PLAYING);
-  m.score = 12;
+  m.mutable_round().score = 12;
   m._end_game("wall");
   ASSERT_TRUE(m.name_entry_panel_visible);
   m.name_field->set_text("Ana");
@@ -404,9 +404,9 @@ TEST_P(TrackLibraryFileTest, LoadsListsAndPlaysWithoutCrashing) {
     const bool playable = !track->phases.empty();
     EXPECT_EQ(m.app_state == AppState::PLAYING, playable) << "track " << i;
     if (!playable) continue;
-    m.score = 34;  // the door of the first phase opens early
+    m.mutable_round().score = 34;  // the door of the first phase opens early
     runner.advance(4.0);
-    if (!m.game_over) m._end_game("wall");
+    if (!m.mutable_round().game_over) m._end_game("wall");
     m._on_skip_name_pressed();
     m._on_menu_from_gameover_pressed();
   }
