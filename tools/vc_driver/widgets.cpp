@@ -33,7 +33,8 @@ json screen_widgets(const Main& main) {
                    {"rect", rect_json(w.rect)},
                    {"enabled", w.enabled},
                    {"focused", has_focus},
-                   {"focus_ring", has_focus && ring}});
+                   {"focus_ring", has_focus && ring},
+                   {"hovered", w.hovered}});
   });
   return out;
 }

@@ -1,7 +1,7 @@
 // The root of a widget tree: the full-window layer that holds every widget, and the one place
 // where input meets widgets: hit testing of the topmost widget, pointer capture, scrolling by
-// drag, keyboard focus and its navigation by keys (focus_nav.hpp). Events that no widget takes
-// are left for the game.
+// drag, keyboard focus and its navigation by keys (focus_nav.hpp), the mouse's hover. Events
+// that no widget takes are left for the game.
 //
 // The focus ring shows once a focus key (from the keyboard or a gamepad) has been used, and
 // hides again at the next press of a finger or the mouse. A screen opens with its first button
@@ -41,6 +41,12 @@ class UiRoot {
   Widget* find(const std::string& id) const;
   // Every visible widget, in drawing order.
   void visit_visible(const std::function<void(Widget&)>& fn) const;
+  // Takes over where the mouse rests from the root this one replaces (the widgets built again in
+  // another language): the button under it lights at once, as it was before.
+  void follow_mouse_of(const UiRoot& old);
+  // The same for the focus: the ring as it was, and the focus on the widget of the same id.
+  void follow_focus_of(const UiRoot& old);
+
   // The topmost widget under a point that takes presses, or null.
   Widget* hit_test(double x, double y) const;
 
@@ -65,5 +71,15 @@ class UiRoot {
   bool focus_ring_ = false;
   std::vector<Widget*> stops_;       // scratch for navigation
   double press_x_ = 0, press_y_ = 0;
+  // Where the mouse was last seen; the widget under it is found again after every mouse event
+  // and every layout, since widgets move and screens change under a mouse at rest.
+  bool mouse_seen_ = false;
+  double mouse_x_ = 0, mouse_y_ = 0;
+  bool deliver(const InputEvent& ev);
+  // Follows the mouse; true when the event was a pointer's.
+  bool track_pointer(const InputEvent& ev);
+  // Marks the widget under the mouse as hovered and every other one not (none after a touch:
+  // fingers do not hover).
+  void update_hover();
   bool redraw_pending_ = true;
 };
