@@ -33,7 +33,8 @@ class UiRoot {
   bool needs_redraw() const { return layer_->dirty || redraw_pending_; }
 
   void focus(Widget* w);
-  Widget* focused() const { return focused_; }
+  // The focused widget, or null (also when it has left the tree since: a list built again).
+  Widget* focused() const;
   bool focus_ring_shown() const { return focus_ring_; }
   void show_focus_ring(bool on);
 
