@@ -38,7 +38,9 @@
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
+#include "tracks/track_record.hpp"
 #include "ui/colors.hpp"
+#include "ui/widgets/focused_field.hpp"
 #include "ui/widgets/ui_root.hpp"
 #include "core/utf8.hpp"
 
@@ -83,6 +85,8 @@ void handle_events(WebApp& a) {
     InputEvent input;
     if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
   }
+  // What the player did in the page's text input element, for the focused field.
+  for (const InputEvent& input : a.platform.take_text_events()) a.game->handle_input(input);
 }
 
 // The page follows the game's language, and a face that arrives is taken into use.
@@ -120,6 +124,7 @@ void frame() {
   if (game.run_frame()) a.dirty = true;
   a.platform.set_paste_wanted(game.app_state == AppState::TRACK_IMPORT);
   a.canvas->set_scale(a.mapping.scale);
+  a.platform.set_css_scale(a.mapping.scale / a.mapping.window_to_output);
   game.layout_ui(*a.canvas);
   if (a.dirty || game.ui_needs_redraw()) {
     a.canvas->clear(WINDOW_BG);
@@ -164,7 +169,8 @@ nlohmann::json music_state(WebApp& a, int player) {
 
 // ---- Exported to the page (tests and tools) ---------------------------------------------------
 
-// The game's state as JSON: screen, snake, score, panels, music, the stored records.
+// The game's state as JSON: screen, snake, score, panels, music, the stored records and tracks, the
+// field that has the keyboard.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
   if (!app || !app->game || !app->canvas) return "{}";
   WebApp& a = *app;
@@ -180,6 +186,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       continue;
     }
     scores.push_back({{"name", *name}, {"score", *score}});
+  }
+  nlohmann::json tracks = nlohmann::json::array();
+  for (const auto& t : g.imported_tracks) {
+    if (t && !t->is_opaque()) tracks.push_back(t->name);
+  }
+  nlohmann::json entry = nullptr;
+  if (const auto field = g.ui ? focused_field_view(*g.ui) : std::nullopt) {
+    entry = {{"text", field->state.text},
+             {"cursor", field->state.cursor},
+             {"all_selected", field->state.all_selected},
+             {"composition", field->state.composition}};
   }
   nlohmann::json s = {
       {"screen", app_state_name(g.app_state)},
@@ -203,6 +220,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
         {"game", music_state(a, GameAudio::GAME)},
         {"mouse", music_state(a, GameAudio::MOUSE)}}},
       {"scores", scores},
+      {"tracks", tracks},
+      {"entry", entry},
       {"saving", a.platform.saving()},
       {"fonts",
        {{"standard", a.canvas->text().font_file(FontFace::STANDARD)},

@@ -17,6 +17,20 @@ EM_JS(void, vc_js_sync_data, (), {
   if (Module.vc && Module.vc.syncData) Module.vc.syncData();
 });
 
+EM_JS(void, vc_js_text_field,
+      (double x, double y, double w, double h, const char* text, int cursor, int all_selected,
+       int multi_line, int fresh),
+      {
+        if (!Module.vc || !Module.vc.textField) return;
+        Module.vc.textField({x : x, y : y, w : w, h : h, text : UTF8ToString(text), cursor : cursor,
+                             allSelected : all_selected != 0, multiLine : multi_line != 0,
+                             fresh : fresh != 0});
+      });
+
+EM_JS(void, vc_js_text_field_off, (), {
+  if (Module.vc && Module.vc.textFieldOff) Module.vc.textFieldOff();
+});
+
 EM_JS(int, vc_js_saving, (),
       { return Module.vc && Module.vc.saving && Module.vc.saving() ? 1 : 0; });
 
@@ -70,7 +84,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_paste_key() {
   SDL_PushEvent(&ev);
 }
 
-WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) {}
+namespace {
+WebPlatform* the_platform = nullptr;  // the page's one platform, for the calls from the page
+}  // namespace
+
+// The text input element's state after the player's typing, selecting or composing.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_state(const char* text, int cursor,
+                                                       int all_selected, const char* composition) {
+  if (!the_platform || !text || !composition || cursor < 0) return;
+  the_platform->text_element_changed(
+      {text, static_cast<std::size_t>(cursor), all_selected != 0, composition});
+}
+
+// A key of the game's pressed in the text input element: 1 Enter, 2 Escape, 3 Tab.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_key(int key) {
+  if (!the_platform) return;
+  if (key == 1) the_platform->text_element_key(Key::ENTER);
+  if (key == 2) the_platform->text_element_key(Key::ESCAPE);
+  if (key == 3) the_platform->text_element_key(Key::TAB);
+}
+
+WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) { the_platform = this; }
 
 double WebPlatform::monotonic_seconds() const {
   return (emscripten_get_now() - start_ms_) / 1000.0;
@@ -95,6 +129,49 @@ bool WebPlatform::update_data_file(const std::string& name, const DataFileUpdate
   if (!update_file_in_folder(DATA_DIR, name, update, unix_time())) return false;
   vc_js_sync_data();
   return true;
+}
+
+void WebPlatform::start_text_input(const TextFieldView& field) {
+  // Called after the queued events were taken: the field is as the element last was, unless the
+  // game changed it (a field's limit, a paste from a button).
+  expected_ = field.state;
+  if (field_ && *field_ == field && field_css_scale_ == css_scale_) return;
+  const bool fresh = !field_ || field_->multi_line != field.multi_line;
+  field_ = field;
+  field_css_scale_ = css_scale_;
+  const double k = css_scale_;
+  vc_js_text_field(field.x * k, field.y * k, field.w * k, field.h * k, field.state.text.c_str(),
+                   static_cast<int>(field.state.cursor), field.state.all_selected ? 1 : 0,
+                   field.multi_line ? 1 : 0, fresh ? 1 : 0);
+}
+
+void WebPlatform::stop_text_input() {
+  if (!field_) return;
+  field_.reset();
+  text_events_.clear();
+  vc_js_text_field_off();
+}
+
+void WebPlatform::text_element_changed(const TextFieldState& state) {
+  if (!field_) return;
+  for (InputEvent& ev : text_field_edits(expected_, state, field_->moves_cursor)) {
+    text_events_.push_back(std::move(ev));
+  }
+  expected_ = state;
+}
+
+void WebPlatform::text_element_key(Key key) {
+  if (!field_) return;
+  InputEvent ev;
+  ev.type = InputType::KEY_PRESS;
+  ev.key = key;
+  text_events_.push_back(ev);
+}
+
+std::vector<InputEvent> WebPlatform::take_text_events() {
+  std::vector<InputEvent> out;
+  out.swap(text_events_);
+  return out;
 }
 
 std::string WebPlatform::asset_path(const std::string& relative) const {

@@ -12,6 +12,11 @@
 // runs one write-back at a time and one more when saves came in meanwhile, so the last save always
 // reaches the store.
 //
+// Text entry: the focused field gets a text input element of the page placed over it (the phone's
+// keyboard opens when it is tapped; typing on a desktop goes to it at once). What the player does
+// there comes back as the key and text events that take the field to the element's state
+// (core/text_field.hpp); Enter, Escape and Tab go to the game as keys.
+//
 // The clipboard: the game asks for the clipboard's text synchronously, the browser gives it only
 // asynchronously and only around a user's press. So the page keeps the last text it received: the
 // text of every `paste` event (Ctrl+V reaches the game only after the paste event has brought its
@@ -25,7 +30,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/platform.hpp"
 #include "platform/silent_audio.hpp"
@@ -45,6 +52,8 @@ class WebPlatform : public Platform {
   bool asset_exists(const std::string& relative) const override;
   std::string clipboard_text() override;
   void set_clipboard_text(const std::string& text) override;
+  void start_text_input(const TextFieldView& field) override;
+  void stop_text_input() override;
   void log_warning(const std::string& message) override;
   std::string version() const override;
   bool is_web() const override { return true; }
@@ -60,6 +69,15 @@ class WebPlatform : public Platform {
   // True while a write-back of the data folder to the browser's store is running or due.
   bool saving() const;
 
+  // CSS pixels per layout pixel, for placing the text input element.
+  void set_css_scale(double scale) { css_scale_ = scale; }
+  // The events the text input element brought since the last call, for the focused field.
+  std::vector<InputEvent> take_text_events();
+
+  // From the page (exported functions in web_platform.cpp).
+  void text_element_changed(const TextFieldState& state);
+  void text_element_key(Key key);
+
   // Whether the asset's file is in the file system now.
   bool asset_ready(const std::string& relative) const;
   // Fetches an asset that is still to come at once, ahead of the files fetched in the background.
@@ -74,5 +92,10 @@ class WebPlatform : public Platform {
  private:
   double start_ms_;
   bool paste_wanted_ = false;
+  double css_scale_ = 1.0;
+  std::optional<TextFieldView> field_;  // the focused field, as last shown to the page
+  double field_css_scale_ = 0.0;        // the scale it was placed with
+  TextFieldState expected_;             // the field once the queued events are taken
+  std::vector<InputEvent> text_events_;
   SilentAudio silent_audio_;
 };
