@@ -82,11 +82,16 @@ void handle_events(WebApp& a) {
       a.dirty = true;
       continue;
     }
+    if (a.platform.text_mark_type() != 0 && ev.type == a.platform.text_mark_type()) {
+      // What the player did in the page's text input element, for the focused field.
+      for (const InputEvent& input : a.platform.take_text_events(ev.user.code)) {
+        a.game->handle_input(input);
+      }
+      continue;
+    }
     InputEvent input;
     if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
   }
-  // What the player did in the page's text input element, for the focused field.
-  for (const InputEvent& input : a.platform.take_text_events()) a.game->handle_input(input);
 }
 
 // The page follows the game's language, and a face that arrives is taken into use.

@@ -148,15 +148,13 @@ void WebPlatform::start_text_input(const TextFieldView& field) {
 void WebPlatform::stop_text_input() {
   if (!field_) return;
   field_.reset();
-  text_events_.clear();
+  text_batches_.clear();
   vc_js_text_field_off();
 }
 
 void WebPlatform::text_element_changed(const TextFieldState& state) {
   if (!field_) return;
-  for (InputEvent& ev : text_field_edits(expected_, state, field_->moves_cursor)) {
-    text_events_.push_back(std::move(ev));
-  }
+  queue_text_events(text_field_edits(expected_, state, field_->moves_cursor));
   expected_ = state;
 }
 
@@ -165,12 +163,31 @@ void WebPlatform::text_element_key(Key key) {
   InputEvent ev;
   ev.type = InputType::KEY_PRESS;
   ev.key = key;
-  text_events_.push_back(ev);
+  queue_text_events({ev});
 }
 
-std::vector<InputEvent> WebPlatform::take_text_events() {
+void WebPlatform::queue_text_events(std::vector<InputEvent> events) {
+  if (events.empty()) return;
+  if (text_mark_type_ == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    text_mark_type_ = type;
+  }
+  SDL_Event mark{};
+  mark.type = text_mark_type_;
+  mark.user.code = ++last_mark_;
+  // A mark that finds no room is lost with its events: the next layout shows the element the
+  // field as it is, and the player sees what was taken.
+  if (SDL_PushEvent(&mark) != 1) return;
+  text_batches_[last_mark_] = std::move(events);
+}
+
+std::vector<InputEvent> WebPlatform::take_text_events(std::int32_t mark) {
   std::vector<InputEvent> out;
-  out.swap(text_events_);
+  const auto it = text_batches_.find(mark);
+  if (it == text_batches_.end()) return out;
+  out = std::move(it->second);
+  text_batches_.erase(it);
   return out;
 }
 

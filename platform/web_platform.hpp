@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,8 +72,12 @@ class WebPlatform : public Platform {
 
   // CSS pixels per layout pixel, for placing the text input element.
   void set_css_scale(double scale) { css_scale_ = scale; }
-  // The events the text input element brought since the last call, for the focused field.
-  std::vector<InputEvent> take_text_events();
+  // What the player does in the text input element comes through SDL's queue, in its order among
+  // the window's own events (a paste and then a press of Validate): each change of the element
+  // puts a mark there, an event of `text_mark_type()` whose code names the change, and the mark
+  // taken out gives that change's events for the focused field. 0: no mark was put yet.
+  std::uint32_t text_mark_type() const { return text_mark_type_; }
+  std::vector<InputEvent> take_text_events(std::int32_t mark);
 
   // From the page (exported functions in web_platform.cpp).
   void text_element_changed(const TextFieldState& state);
@@ -90,12 +95,17 @@ class WebPlatform : public Platform {
   void set_language(const std::string& locale);
 
  private:
+  // Puts a mark for these events in SDL's queue.
+  void queue_text_events(std::vector<InputEvent> events);
+
   double start_ms_;
   bool paste_wanted_ = false;
   double css_scale_ = 1.0;
   std::optional<TextFieldView> field_;  // the focused field, as last shown to the page
   double field_css_scale_ = 0.0;        // the scale it was placed with
   TextFieldState expected_;             // the field once the queued events are taken
-  std::vector<InputEvent> text_events_;
+  std::uint32_t text_mark_type_ = 0;
+  std::int32_t last_mark_ = 0;
+  std::map<std::int32_t, std::vector<InputEvent>> text_batches_;  // by mark
   SilentAudio silent_audio_;
 };

@@ -5,35 +5,15 @@
 //
 //   VC_WEB_SITE=build/web/site node --test tests/web/entry.test.mjs
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { ROOT, launch, startServer, waitForState } from "./lib.mjs";
-
-const WAIT_MS = 30000;
-const LOAD_MS = 90000;
-const sample = (name) => readFileSync(join(ROOT, "tracks/samples", name + ".txt"), "utf8").trim();
+import { launch, startServer, waitForState } from "./lib.mjs";
+import { WAIT_MS, openGame, press, sample, toImportScreen, toRecordPrompt, widget } from "./player.mjs";
 
 let server, origin, profile, context;
-
-async function widget(page, id) {
-  const r = await page.evaluate(
-    (wid) => JSON.parse(Module.UTF8ToString(Module.ccall("vc_widget_rect", "number", ["string"], [wid]))),
-    id
-  );
-  assert.ok(r.css, `the widget ${id} is not shown`);
-  const [x, y, w, h] = r.css;
-  return { x, y, w, h, cx: x + w / 2, cy: y + h / 2, text: r.text };
-}
-
-// The press a finger makes, or a mouse.
-async function press(page, id, by = "touch") {
-  const w = await widget(page, id);
-  if (by === "touch") await page.touchscreen.tap(w.cx, w.cy);
-  else await page.mouse.click(w.cx, w.cy);
-}
 
 // The page's text input element that has the focus, where it is; null when none has it.
 function focusedEntry(page) {
@@ -62,26 +42,6 @@ async function waitForText(page, id, text) {
   assert.fail(`the field ${id} holds ${JSON.stringify(last)}, not ${JSON.stringify(text)}`);
 }
 
-async function openGame(page) {
-  await page.goto(origin + "/", { waitUntil: "commit", timeout: LOAD_MS });
-  return waitForState(page, "the first frame", (s) => s.presented > 0 && s.screen === "MENU", LOAD_MS);
-}
-
-// A game from the menu's Play button, a fruit eaten, the wall hit: the record prompt.
-async function toRecordPrompt(page, by) {
-  await press(page, "menu_play", by);
-  await waitForState(page, "a game", (st) => st.screen === "PLAYING" && st.head && !st.game_over, WAIT_MS);
-  assert.equal(await page.evaluate(() => Module._vc_test_place_fruit_ahead(1)), 1, "no room for a fruit");
-  return waitForState(page, "the record prompt", (st) => st.game_over && st.name_prompt, WAIT_MS);
-}
-
-async function toImportScreen(page, by) {
-  await press(page, "menu_tracks", by);
-  await waitForState(page, "the tracks", (st) => st.screen === "TRACKS", WAIT_MS);
-  await press(page, "tracks_import_new", by);
-  await waitForState(page, "the import screen", (st) => st.screen === "TRACK_IMPORT", WAIT_MS);
-}
-
 before(async () => {
   const started = await startServer();
   server = started.child;
@@ -102,7 +62,7 @@ describe("text entry on a phone", () => {
   before(async () => {
     page = context.pages()[0] || (await context.newPage());
     page.on("pageerror", (e) => console.error("page error:", e.message));
-    await openGame(page);
+    await openGame(page, origin);
   });
 
   it("focuses a text input over the tapped name field; typed and composed text is the record's name", async () => {
@@ -152,5 +112,27 @@ describe("text entry on a phone", () => {
     const s = await waitForState(page, "the imported track", (st) => st.screen === "TRACKS", WAIT_MS);
     assert.deepEqual(s.tracks, ["Garden Paths"]);
     assert.equal(await entryShown(page), false, "the text input is still shown");
+  });
+
+  it("takes what was pasted before a press that came in the same frame", async () => {
+    await press(page, "tracks_import_new", "mouse"); // from the track list the last test left
+    await waitForState(page, "the import screen", (st) => st.screen === "TRACK_IMPORT", WAIT_MS);
+    // The game's next frame is held back while the browser hands over a paste and a click on
+    // Validate: the frame after finds both, and the paste came first.
+    await page.evaluate(() => {
+      const held = { raf: window.requestAnimationFrame, frames: [] };
+      window.vcHeld = held;
+      window.requestAnimationFrame = (frame) => held.frames.push(frame);
+    });
+    await page.waitForFunction(() => window.vcHeld.frames.length > 0);
+    await page.keyboard.insertText(sample("stone_maze"));
+    await press(page, "track_import_validate", "mouse");
+    await page.evaluate(() => {
+      const held = window.vcHeld;
+      window.requestAnimationFrame = held.raf;
+      for (const frame of held.frames) held.raf.call(window, frame);
+    });
+    const s = await waitForState(page, "the imported track", (st) => st.screen === "TRACKS", WAIT_MS);
+    assert.deepEqual(s.tracks.sort(), ["Garden Paths", "Stone Maze"]);
   });
 });
