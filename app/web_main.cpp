@@ -328,6 +328,12 @@ int main(int, char**) {
   a.sounds = deferred.get();
   a.platform.sound = std::move(deferred);
   a.game = std::make_unique<Main>(a.platform);
+  // The stored files are saved under the lock the tabs of the game share (web_platform.hpp): the
+  // game saves each again from its state there.
+  Main& game = *a.game;
+  a.platform.save_later("highscores.json", [&game] { game._save_scores(); });
+  a.platform.save_later("tracks.json", [&game] { game._save_tracks(); });
+  a.platform.save_later("options.json", [&game] { game._save_options(); });
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;
   a.game->window_h = a.mapping.layout_h;

@@ -13,8 +13,11 @@
 
 // The JavaScript halves live in platform/web_platform.js (Module.vc), which the page loads before
 // the game; each call below is safe when that half is missing (a page of someone else's).
-EM_JS(void, vc_js_sync_data, (), {
-  if (Module.vc && Module.vc.syncData) Module.vc.syncData();
+EM_JS(int, vc_js_can_share, (), { return Module.vc && Module.vc.shareSave ? 1 : 0; });
+
+// `again`: the game saves the file again under the lock; otherwise the file goes as it is.
+EM_JS(void, vc_js_share_save, (const char* name, int again), {
+  if (Module.vc && Module.vc.shareSave) Module.vc.shareSave(UTF8ToString(name), again != 0);
 });
 
 EM_JS(void, vc_js_text_field,
@@ -104,6 +107,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_key(int key) {
   if (key == 3) the_platform->text_element_key(Key::TAB);
 }
 
+// Under the store's lock, with the store's content of the file just put in the data folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_save_shared(const char* name) {
+  if (the_platform && name) the_platform->save_shared(name);
+}
+
 WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) { the_platform = this; }
 
 double WebPlatform::monotonic_seconds() const {
@@ -126,9 +134,27 @@ std::optional<std::string> WebPlatform::read_data_file(const std::string& name) 
 }
 
 bool WebPlatform::update_data_file(const std::string& name, const DataFileUpdate& update) {
+  const bool shared = vc_js_can_share() != 0;
+  if (shared && saving_now_ != name && savers_.count(name)) {
+    vc_js_share_save(name.c_str(), 1);
+    return false;  // written later, from the game's state then
+  }
   if (!update_file_in_folder(DATA_DIR, name, update, unix_time())) return false;
-  vc_js_sync_data();
+  // Saved again under the lock, the page writes the file back itself.
+  if (shared && saving_now_ != name) vc_js_share_save(name.c_str(), 0);
   return true;
+}
+
+void WebPlatform::save_later(const std::string& name, std::function<void()> save) {
+  savers_[name] = std::move(save);
+}
+
+void WebPlatform::save_shared(const std::string& name) {
+  const auto it = savers_.find(name);
+  if (it == savers_.end()) return;
+  saving_now_ = name;
+  it->second();
+  saving_now_.clear();
 }
 
 void WebPlatform::start_text_input(const TextFieldView& field) {

@@ -8,9 +8,16 @@
 //
 // The data folder is /data, an IndexedDB-backed folder (IDBFS) that platform/web_platform.js
 // mounts and fills from the browser's store before main() runs. A save writes the file atomically
-// in memory as on the desktop, then asks the page to write the folder back to IndexedDB; the page
-// runs one write-back at a time and one more when saves came in meanwhile, so the last save always
-// reaches the store.
+// in memory as on the desktop, and the page writes that file (and a copy set aside beside it) back
+// to IndexedDB, one file at a time, each save's file once more when it was saved again meanwhile.
+//
+// Saves and the other tabs: every tab of the game in one browser shares that store. A save of a
+// file the game can save again (`save_later`) is done later, under the page's lock on the store
+// (the Web Locks API, or the store's own transaction where that is missing): the page takes in
+// what the store holds of the file then (another tab's saves), and the game saves it again from
+// its state, merging as two instances on one desktop do; the result goes back to the store in
+// the same turn. Until then the save has written nothing (update_data_file answers false), so the
+// game keeps the content it last had in common with the store as the ground of that merge.
 //
 // Text entry: the focused field gets a text input element of the page placed over it (the phone's
 // keyboard opens when it is tapped; typing on a desktop goes to it at once). What the player does
@@ -29,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,8 +75,10 @@ class WebPlatform : public Platform {
   // Whether the screen shown pastes from a button: the page then reads the clipboard on presses
   // (which makes the browser ask the player once for the permission).
   void set_paste_wanted(bool wanted);
-  // True while a write-back of the data folder to the browser's store is running or due.
+  // True while a write-back to the browser's store is running or due.
   bool saving() const;
+  // The file of this name is saved later, under the store's lock, by calling `save` then.
+  void save_later(const std::string& name, std::function<void()> save);
 
   // CSS pixels per layout pixel, for placing the text input element.
   void set_css_scale(double scale) { css_scale_ = scale; }
@@ -82,6 +92,7 @@ class WebPlatform : public Platform {
   // From the page (exported functions in web_platform.cpp).
   void text_element_changed(const TextFieldState& state);
   void text_element_key(Key key);
+  void save_shared(const std::string& name);
 
   // Whether the asset's file is in the file system now.
   bool asset_ready(const std::string& relative) const;
@@ -107,5 +118,7 @@ class WebPlatform : public Platform {
   std::uint32_t text_mark_type_ = 0;
   std::int32_t last_mark_ = 0;
   std::map<std::int32_t, std::vector<InputEvent>> text_batches_;  // by mark
+  std::map<std::string, std::function<void()>> savers_;
+  std::string saving_now_;  // the file saved again under the store's lock, while it is
   SilentAudio silent_audio_;
 };

@@ -1,7 +1,8 @@
 // The browser half of the web platform (platform/web_platform.cpp), run before the game starts.
 //
-// - The data folder /data lives in IndexedDB: mounted and loaded before main() runs, written back
-//   after every save, one write-back at a time (a save during one schedules one more).
+// - The data folder /data lives in IndexedDB: mounted and loaded before main() runs; each save's
+//   file written back, one at a time, under a lock every tab of the game shares, the game saving it
+//   again there when another tab saved it since (web_platform.hpp).
 // - Text entry: an input element of the page over the focused field brings the phone's keyboard
 //   and its input methods; its state goes to the game's field.
 // - The game's files: the page (webpage/index.html) fetches the pack of what the first frame
@@ -23,8 +24,6 @@ Module.vc = (function () {
   var vc = {
     clipboard: "",
     pasteWanted: false,
-    syncing: false,
-    syncAgain: false,
     fontsArrived: 0, // fonts written into the file system since the start
   };
 
@@ -166,24 +165,110 @@ Module.vc = (function () {
     if (resumed && resumed.catch) resumed.catch(function () {});
   }
 
-  vc.syncData = function () {
-    if (vc.syncing) {
-      vc.syncAgain = true;
-      return;
-    }
-    vc.syncing = true;
-    FS.syncfs(false, function (err) {
-      if (err) console.warn("velvetcrawl: saving to the browser's store failed:", err);
-      vc.syncing = false;
-      if (vc.syncAgain) {
-        vc.syncAgain = false;
-        vc.syncData();
+  // ---- Saves shared with the other tabs ---------------------------------------------------
+  // One file at a time, each under the lock all the game's tabs share. With `again` the page
+  // first puts the store's content of the file into the data folder (what another tab saved since)
+  // and has the game save it again, merging with it; then the file, and a copy the game set aside
+  // beside it, go back to the store. All in one readwrite transaction of the store, which keeps
+  // the read and the write of a file in one piece across tabs even where Web Locks are missing.
+  var DATA = "/data";
+  var shareQueue = []; // [{ name, again }], a file at most once
+  var sharing = false;
+  vc.shareSave = function (name, again) {
+    for (var i = 0; i < shareQueue.length; i++) {
+      if (shareQueue[i].name === name) {
+        shareQueue[i].again = shareQueue[i].again || again;
+        return;
       }
-    });
+    }
+    shareQueue.push({ name: name, again: again });
+    if (!sharing) nextShare();
   };
   vc.saving = function () {
-    return vc.syncing || vc.syncAgain;
+    return sharing || shareQueue.length > 0;
   };
+  function nextShare() {
+    var job = shareQueue.shift();
+    sharing = !!job;
+    if (!job) return;
+    var task = function () {
+      return shareFile(job.name, job.again);
+    };
+    var run =
+      typeof navigator !== "undefined" && navigator.locks && navigator.locks.request
+        ? navigator.locks.request("velvetcrawl-data", task)
+        : task();
+    run.then(nextShare, function (err) {
+      console.warn("velvetcrawl: saving to the browser's store failed:", err);
+      nextShare();
+    });
+  }
+  function saveAgain(name) {
+    Module.ccall("vc_web_save_shared", null, ["string"], [name]);
+  }
+  function asideCopies(name) {
+    try {
+      return FS.readdir(DATA)
+        .filter(function (n) {
+          return n.indexOf(name + ".damaged-") === 0;
+        })
+        .map(function (n) {
+          return DATA + "/" + n;
+        });
+    } catch (e) {
+      return [];
+    }
+  }
+  function putLocal(store, path) {
+    IDBFS.loadLocalEntry(path, function (err, entry) {
+      if (!err && entry.contents) store.put(entry, path);
+    });
+  }
+  function shareFile(name, again) {
+    return new Promise(function (done) {
+      var path = DATA + "/" + name;
+      IDBFS.getDB(DATA, function (err, db) {
+        var tx;
+        try {
+          if (err) throw err;
+          tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        } catch (e) {
+          // No store to share: the save stays in this tab's folder until the page is left.
+          console.warn("velvetcrawl: the browser's store cannot be written:", e);
+          if (again) saveAgain(name);
+          return done();
+        }
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        tx.oncomplete = function () {
+          done();
+        };
+        tx.onabort = function () {
+          console.warn("velvetcrawl: saving to the browser's store failed:", tx.error);
+          done();
+        };
+        var before = asideCopies(name);
+        store.get(path).onsuccess = function (e) {
+          if (again) {
+            var entry = e.target.result;
+            if (entry && entry.contents) {
+              IDBFS.storeLocalEntry(path, entry, function () {});
+            } else {
+              try {
+                FS.unlink(path);
+              } catch (ignored) {
+                // not here either
+              }
+            }
+            saveAgain(name);
+          }
+          putLocal(store, path);
+          asideCopies(name).forEach(function (p) {
+            if (before.indexOf(p) < 0) putLocal(store, p);
+          });
+        };
+      });
+    });
+  }
 
   // ---- Text entry -------------------------------------------------------------------------
   // The focused field gets an input element of the page over it (a textarea for a field of
