@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/event_wait.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
@@ -175,7 +175,7 @@ int main(int, char**) {
   constexpr double FRAME = 1.0 / 60.0;
 
   while (running) {
-    game.timers.run_due(0.25);
+    game.fire_due_timers(0.25);
     const double now = platform.monotonic_seconds();
     if (now >= next_frame) {
       if (game.run_frame()) dirty = true;
@@ -192,7 +192,7 @@ int main(int, char**) {
       if (next_frame < now) next_frame = now + FRAME;  // fell behind: do not burst frames
     }
 
-    const double deadline = game.timers.next_deadline();
+    const double deadline = game.next_deadline();
     const double wake = std::min(next_frame, deadline);
     SDL_Event ev;
     if (!wait_event_until(wake, deadline <= next_frame, ev,

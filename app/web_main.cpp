@@ -30,7 +30,7 @@
 
 #include "audio/game_audio.hpp"
 #include "audio/main_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
@@ -125,7 +125,7 @@ void frame() {
   lift_audio_hold_when_sound_runs(game);
   // A tab in the background gets no frames: coming back, late timers start afresh rather than
   // catching up in a burst.
-  game.timers.run_due(0.25);
+  game.fire_due_timers(0.25);
   if (game.run_frame()) a.dirty = true;
   a.platform.set_paste_wanted(game.app_state == AppState::TRACK_IMPORT);
   a.canvas->set_scale(a.mapping.scale);
@@ -180,10 +180,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
   if (!app || !app->game || !app->canvas) return "{}";
   WebApp& a = *app;
   const Main& g = *a.game;
+  const Round& r = g.round();
   nlohmann::json head = nullptr;
-  if (!g.snake.empty()) head = {g.snake.front().x, g.snake.front().y};
+  if (!r.snake.empty()) head = {r.snake.front().x, r.snake.front().y};
   nlohmann::json scores = nlohmann::json::array();
-  for (const auto& e : g.all_scores) {
+  for (const auto& e : g.score_store.all_scores) {
     if (!e.is_object()) continue;
     const auto name = e.find("name");
     const auto score = e.find("score");
@@ -193,7 +194,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
     scores.push_back({{"name", *name}, {"score", *score}});
   }
   nlohmann::json tracks = nlohmann::json::array();
-  for (const auto& t : g.imported_tracks) {
+  for (const auto& t : g.track_library.imported_tracks) {
     if (t && !t->is_opaque()) tracks.push_back(t->name);
   }
   nlohmann::json entry = nullptr;
@@ -210,10 +211,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"presented", a.presented},
       {"first_frame_ms", a.first_frame_ms},
       {"head", head},
-      {"direction", {g.direction.x, g.direction.y}},
-      {"length", g.snake.size()},
-      {"score", g.score},
-      {"game_over", g.game_over},
+      {"direction", {r.direction.x, r.direction.y}},
+      {"length", r.snake.size()},
+      {"score", r.score},
+      {"game_over", r.game_over},
       {"name_prompt", g.name_entry_panel_visible},
       {"game_over_panel", g.game_over_panel_visible},
       {"audio_unlocked", g.audio_unlocked},
@@ -287,13 +288,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_test_missing_glyphs() {
 
 // Puts the only fruit `cells` cells ahead of the snake's head; 0 when that cell is off the board.
 extern "C" EMSCRIPTEN_KEEPALIVE int vc_test_place_fruit_ahead(int cells) {
-  if (!app || !app->game || app->game->snake.empty()) return 0;
+  if (!app || !app->game || app->game->round().snake.empty()) return 0;
   Main& g = *app->game;
-  const Cell c{g.snake.front().x + g.direction.x * cells,
-               g.snake.front().y + g.direction.y * cells};
+  Round& r = g.mutable_round();
+  const Cell c{r.snake.front().x + r.direction.x * cells, r.snake.front().y + r.direction.y * cells};
   if (c.x < 0 || c.y < 0 || c.x >= GRID_W || c.y >= GRID_H) return 0;
-  g.food_list.clear();
-  g.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
+  r.food_list.clear();
+  r.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
   g._request_redraw();
   return 1;
 }
@@ -331,8 +332,8 @@ int main(int, char**) {
   // The stored files are saved under the lock the tabs of the game share (web_platform.hpp): the
   // game saves each again from its state there.
   Main& game = *a.game;
-  a.platform.save_later("highscores.json", [&game] { game._save_scores(); });
-  a.platform.save_later("tracks.json", [&game] { game._save_tracks(); });
+  a.platform.save_later("highscores.json", [&game] { game.score_store._save_scores(); });
+  a.platform.save_later("tracks.json", [&game] { game.track_library._save_tracks(); });
   a.platform.save_later("options.json", [&game] { game._save_options(); });
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;

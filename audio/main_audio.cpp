@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/game_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 namespace {
 
@@ -103,7 +103,7 @@ void lift_audio_hold_when_sound_runs(Main& main) {
   }
   // The press that started this game came while the sound was still held: the game's music
   // starts late, where the menu music rule has nothing to start. The game-over panel is silent.
-  if (!main.game_over) {
-    main._play_looping(main.mouse ? Main::MusicPlayer::MOUSE : Main::MusicPlayer::GAME);
+  if (!main.round().game_over) {
+    main._play_looping(main.round().mouse ? Main::MusicPlayer::MOUSE : Main::MusicPlayer::GAME);
   }
 }

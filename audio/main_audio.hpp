@@ -1,4 +1,4 @@
-// The controller's side of the audio that game/main.hpp has no declaration for.
+// The controller's side of the audio that app/main.hpp has no declaration for.
 #pragma once
 
 #include "core/input_event.hpp"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 #include "platform/silent_audio.hpp"
 
@@ -52,13 +52,13 @@ struct BenchGame {
   template <class Before, class After>
   bool step_to_tick(Before&& before_tick, After&& after_tick) {
     for (;;) {
-      if (game.game_over) return false;
-      const double next = game.timers.next_deadline();
+      if (game.mutable_round().game_over) return false;
+      const double next = game.next_deadline();
       if (!(next < 1e300)) return false;
       if (next > platform.virtual_now) platform.virtual_now = next;
-      const bool is_tick = game.move_timer.running() && game.move_timer.deadline() <= next;
+      const bool is_tick = game.mutable_round().move_timer.running() && game.mutable_round().move_timer.deadline() <= next;
       if (is_tick) before_tick();
-      game.timers.fire_next_due();
+      game.fire_next_due_timer();
       if (is_tick) {
         after_tick();
         return true;
@@ -80,7 +80,7 @@ inline void set_up_crowded_board(Main& g) {
   g.power_fruits_enabled = g.wide_fruit_enabled = g.rotten_fruits_enabled = true;
   g.mouse_hunt_enabled = g.levels_enabled = true;
   g.auto_play = true;
-  g.snake.clear();
+  g.mutable_round().snake.clear();
   // Tail first: the rows 0 to 7 in alternating directions, row 8 to its middle, then down.
   std::vector<Cell> tail_first;
   for (int y = 0; y < 8; ++y) {
@@ -88,24 +88,24 @@ inline void set_up_crowded_board(Main& g) {
   }
   for (int x = 0; x <= 10; ++x) tail_first.push_back({x, 8});
   for (int y = 9; y <= 10; ++y) tail_first.push_back({10, y});
-  g.snake.assign(tail_first.rbegin(), tail_first.rend());
-  g.direction = DIR_DOWN;
-  g.direction_queue.clear();
-  g.obstacles.clear();
+  g.mutable_round().snake.assign(tail_first.rbegin(), tail_first.rend());
+  g.mutable_round().direction = DIR_DOWN;
+  g.mutable_round().direction_queue.clear();
+  g.mutable_round().obstacles.clear();
   const Cell obstacles[] = {{3, 13}, {4, 13}, {5, 13}, {9, 14}, {10, 14}, {14, 12}, {14, 13},
                             {14, 14}, {6, 18}, {7, 18}, {12, 19}, {13, 19}, {3, 22}, {3, 23},
                             {9, 23}, {16, 22}, {16, 23}, {7, 26}, {12, 27}, {17, 26}};
-  g.obstacles.assign(std::begin(obstacles), std::end(obstacles));
+  g.mutable_round().obstacles.assign(std::begin(obstacles), std::end(obstacles));
   const double now = g.now();
-  g.food_list.clear();
+  g.mutable_round().food_list.clear();
   const Cell fresh[] = {{18, 10}, {2, 27}, {11, 21}, {5, 16}, {15, 28}, {8, 12}};
-  for (Cell c : fresh) g.food_list.push_back({c, now});
+  for (Cell c : fresh) g.mutable_round().food_list.push_back({c, now});
   const Cell rotten[] = {{1, 12}, {10, 25}};
-  for (Cell c : rotten) g.food_list.push_back({c, now - 40.0});
-  g.power_fruit = PowerFruit{{17, 12}, "yellow"};
-  g.mouse = MouseState{{GRID_W - 1, GRID_H - 1}};
-  g.mouse_burrow = {0, 0};
-  g.door_open = false;
-  g.wide_level = 0;
-  g.phase_mode_active = false;
+  for (Cell c : rotten) g.mutable_round().food_list.push_back({c, now - 40.0});
+  g.mutable_round().power_fruit = PowerFruit{{17, 12}, PowerFruitKind::YELLOW};
+  g.mutable_round().mouse = MouseState{{GRID_W - 1, GRID_H - 1}};
+  g.mutable_round().mouse_burrow = {0, 0};
+  g.mutable_round().door_open = false;
+  g.mutable_round().wide_level = 0;
+  g.mutable_round().phase_mode_active = false;
 }

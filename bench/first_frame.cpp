@@ -18,7 +18,7 @@
 
 #include "bench/window_setup.hpp"
 #include "audio/game_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   const double t_start_up = ms_since(t0);
 
   SdlCanvas canvas(w.renderer, mapping.scale, platform);
-  game.timers.run_due(0.25);
+  game.fire_due_timers(0.25);
   game.run_frame();
   canvas.set_scale(mapping.scale);
   game.layout_ui(canvas);

@@ -38,12 +38,12 @@ struct FrameScene {
     set_up_crowded_board(g);
     g.auto_play = false;
     g._update_autoplay_label();
-    g._eat_power_fruit("wide");
+    g.run_rule(&Round::_eat_power_fruit, PowerFruitKind::WIDE);
     g._request_redraw();
   }
   // Keeps the effect running however long a benchmark goes on (30 s of frames at most per run).
   void keep_effect() {
-    if (b.game.wide_timer.time_left() < 2.0) b.game.wide_timer.start();
+    if (b.game.time_left(b.game.round().wide_timer) < 2.0) b.game.mutable_round().start_timer(b.game.mutable_round().wide_timer);
   }
   void advance_frame() { b.platform.virtual_now += 1.0 / 60.0; }
   BenchGame b;
@@ -122,7 +122,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     return dirty;
   };
   for (int i = 0; i < 60; ++i) frame();  // warm-up: the first layout, fonts, textures
-  g.wide_timer.start();                  // a full 30 s of countdown ahead
+  g.mutable_round().start_timer(g.mutable_round().wide_timer);  // a full 30 s of countdown ahead
 
   std::uint64_t quiet_frames = 0, quiet_allocs = 0, quiet_renders = 0;
   std::uint64_t changed_frames = 0, changed_allocs = 0, changed_renders = 0;

@@ -18,9 +18,10 @@ using Clock = std::chrono::steady_clock;
 void BM_AutoDirection(benchmark::State& state) {
   BenchGame b(false);
   set_up_crowded_board(b.game);
+  Round& r = b.game.mutable_round();
   Cell d{};
   for (auto _ : state) {
-    d = b.game._compute_auto_direction();
+    d = r._compute_auto_direction();
     benchmark::DoNotOptimize(d);
   }
   state.SetLabel("crowded board: snake 173, 20 obstacles, mouse, power fruit, 8 fruits");
@@ -37,12 +38,12 @@ void BM_AutoDirectionFloor(benchmark::State& state) {
   out.reserve(BOARD_CELLS);
   std::vector<Cell> blocked;
   for (auto _ : state) {
-    blocked.assign(g.snake.begin(), g.snake.end());
-    blocked.insert(blocked.end(), g.obstacles.begin(), g.obstacles.end());
-    for (const FoodItem& f : g.food_list) {
-      if (g._is_food_rotten(f)) blocked.push_back(f.pos);
+    blocked.assign(g.round().snake.begin(), g.round().snake.end());
+    blocked.insert(blocked.end(), g.round().obstacles.begin(), g.round().obstacles.end());
+    for (const FoodItem& f : g.round().food_list) {
+      if (g.round()._is_food_rotten(f)) blocked.push_back(f.pos);
     }
-    bfs.path(g.snake.front(), g.mouse->pos, blocked, out);
+    bfs.path(g.round().snake.front(), g.round().mouse->pos, blocked, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel("one breadth-first search, head to mouse");
@@ -57,9 +58,9 @@ void BM_OnTickClassic(benchmark::State& state) {
   const Cell turns[4] = {DIR_DOWN, DIR_LEFT, DIR_UP, DIR_RIGHT};
   long n = 0;
   for (auto _ : state) {
-    if (n % 4 == 0) game.direction = turns[(n / 4) % 4];
+    if (n % 4 == 0) game.mutable_round().direction = turns[(n / 4) % 4];
     game._on_tick();
-    if (game.game_over) {
+    if (game.mutable_round().game_over) {
       state.PauseTiming();
       game._start_new_game();
       state.ResumeTiming();
@@ -102,9 +103,9 @@ struct TickSignature {
   bool power, mouse, door, crossing, paused, over;
   int wide, level;
   static TickSignature of(const Main& g) {
-    return {g.score,       g.snake.size(),         g.food_list.size(),      g.power_fruit.has_value(),
-            g.mouse.has_value(), g.door_open,     g.door_crossing_active, g.door_crossing_paused,
-            g.game_over,   g.wide_level,           g.current_level};
+    return {g.round().score,       g.round().snake.size(),         g.round().food_list.size(),      g.round().power_fruit.has_value(),
+            g.round().mouse.has_value(), g.round().door_open,     g.round().door_crossing_active, g.round().door_crossing_paused,
+            g.round().game_over,   g.round().wide_level,           g.round().current_level};
   }
   bool operator==(const TickSignature&) const = default;
 };

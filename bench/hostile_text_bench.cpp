@@ -182,14 +182,14 @@ class TimedGame {
     import_worst =
         std::max({import_worst, press("track_import_paste"), press("track_import_validate")});
     worst = saved_worst;
-    if (b.game.imported_tracks.empty()) {
+    if (b.game.track_library.imported_tracks.empty()) {
       missing = true;
       return;
     }
     // The new track is the list's last row: scrolled into view as a player would.
     if (b.game.tracks_list) b.game.tracks_list->scroll_by(1e6);
     frame();
-    const std::string id = b.game.imported_tracks.back()->id;
+    const std::string id = b.game.track_library.imported_tracks.back()->id;
     press("track_open:" + id);
     if (b.game.app_state != AppState::TRACK_DETAIL) {
       // A long name pushes its row's open button out of the window: opened as the button would.
@@ -199,10 +199,10 @@ class TimedGame {
     }
     press("btn_play");
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (b.game.game_over) press("label_autoplay");  // the same track again, steered by the game
+      if (b.game.mutable_round().game_over) press("label_autoplay");  // the same track again, steered by the game
       frame();
     }
-    if (!b.game.game_over) b.game._end_game("wall");
+    if (!b.game.mutable_round().game_over) b.game._end_game("wall");
     frame();
     if (b.game.name_entry_panel_visible) press("btn_skip");
     press("gameover_menu");
@@ -241,7 +241,8 @@ void BM_HostileTextFrames(benchmark::State& state) {
         (set == &hostile ? hostile_worst : plain_worst).push_back(g.worst);
         (set == &hostile ? hostile_import : plain_import).push_back(g.import_worst);
         if (set == &hostile) unreachable_rows = g.unreachable_rows;
-        missing = missing || g.missing || g.b.game.imported_tracks.size() != set->size();
+        missing =
+            missing || g.missing || g.b.game.track_library.imported_tracks.size() != set->size();
       }
     }
   }

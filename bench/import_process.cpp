@@ -23,7 +23,7 @@
 #include <string>
 
 #include "bench/large_track.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 #include "tracks/track_code_writer.hpp"
 #include "ui/widgets/label.hpp"
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     if (game) {
       main._on_track_import_confirm_pressed();
-      imported = main.imported_tracks.size() == 1;
+      imported = main.track_library.imported_tracks.size() == 1;
     } else {
       imported = floor_decode(code) > 0;
     }

@@ -17,7 +17,7 @@
 
 #include "app/event_wait.hpp"
 #include "bench/window_setup.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
@@ -41,8 +41,8 @@ bool wait_whole_ms(double wake, SDL_Event& ev, const SdlPlatform& p) {
 
 void start_fast_autoplay(Main& game) {
   game._on_autoplay_menu_pressed();
-  game.base_speed = game._speed_floor();
-  game._apply_effective_speed();
+  game.mutable_round().base_speed = game.run_rule(&Round::_speed_floor);
+  game.run_rule(&Round::_apply_effective_speed);
 }
 
 }  // namespace
@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
   while (running) {
     // The timers in deadline order, as TimerQueue::run_due fires them, noting each movement tick.
     for (;;) {
-      const double due = game.timers.next_deadline();
+      const double due = game.next_deadline();
       const double now = platform.monotonic_seconds();
       if (due > now) break;
-      const bool is_tick = game.move_timer.running() && game.move_timer.deadline() == due;
-      if (is_tick) ticks.push_back({due, now, game.move_timer.period(), game_index});
-      if (!game.timers.fire_next_due()) break;
-      if (game.game_over) {
+      const bool is_tick = game.mutable_round().move_timer.running() && game.mutable_round().move_timer.deadline() == due;
+      if (is_tick) ticks.push_back({due, now, game.mutable_round().move_timer.period(), game_index});
+      if (!game.fire_next_due_timer()) break;
+      if (game.mutable_round().game_over) {
         ++game_index;
         start_fast_autoplay(game);
       }
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
       if (next_frame < now) next_frame = now + FRAME;
     }
 
-    const double deadline = game.timers.next_deadline();
+    const double deadline = game.next_deadline();
     const double wake = std::min(next_frame, deadline);
     SDL_Event ev;
     const bool got = exact ? wait_event_until(wake, deadline <= next_frame, ev,
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
       "\"period_ms\": %.4f, \"within_1ms\": %.6f, \"over_4ms\": %zu, \"median_late_ms\": %.4f, "
       "\"p99_late_ms\": %.4f, \"max_late_ms\": %.4f, \"drift_ms\": %.4f, \"chain_error_ms\": %.6f}\n",
       exact ? "exact" : "whole-ms", platform.monotonic_seconds() - started, n, game_index + 1,
-      frames_drawn, game._speed_floor() * 1000.0, n ? static_cast<double>(within_1ms) / n : 0.0,
+      frames_drawn, game.run_rule(&Round::_speed_floor) * 1000.0, n ? static_cast<double>(within_1ms) / n : 0.0,
       over_4ms, pct(0.5) * 1000.0, pct(0.99) * 1000.0, max_late * 1000.0,
       n ? (last - first) / static_cast<double>(tenth) * 1000.0 : 0.0, chain_error * 1000.0);
   platform.sound.reset();

@@ -70,16 +70,15 @@ BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeTrackCode(benchmark::State& state) {
   const Fixture& f = fixture();
-  const I18n i18n;
   bool ok = true;
   for (auto _ : state) {
-    TrackDecodeResult r = decode_track_code(f.code, i18n);
+    TrackDecodeResult r = decode_track_code(f.code);
     ok = ok && r.ok;
     benchmark::DoNotOptimize(r);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
   // The ratio of the best run of each, the trees destroyed inside the timing in both.
-  const double decode = best_seconds([&] { return decode_track_code(f.code, i18n).ok; }, 7);
+  const double decode = best_seconds([&] { return decode_track_code(f.code).ok; }, 7);
   const double floor =
       best_seconds([&] { return inflate_and_parse(f.gzip, f.text.size()).size(); }, 7);
   char label[96];

@@ -63,11 +63,15 @@ bool TimerQueue::fire_next_due() {
   return true;
 }
 
-void TimerQueue::run_due(double resync_after) {
+void TimerQueue::resync(double resync_after) {
   const double t_now = now();
   for (Timer* t : timers_) {
     if (t->running_ && t->repeating_ && t->deadline_ < t_now - resync_after) t->deadline_ = t_now;
   }
+}
+
+void TimerQueue::run_due(double resync_after) {
+  resync(resync_after);
   while (fire_next_due()) {
   }
 }

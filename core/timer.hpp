@@ -59,6 +59,8 @@ class TimerQueue {
   // Fires every due timer in deadline order. A repeating timer more than `resync_after` seconds
   // behind (the process was stalled) is re-anchored to now instead of firing a burst of catch-ups.
   void run_due(double resync_after = std::numeric_limits<double>::infinity());
+  // Re-anchors to now each repeating timer more than `resync_after` seconds behind it.
+  void resync(double resync_after);
 
   const std::vector<Timer*>& timers() const { return timers_; }
 

@@ -113,13 +113,13 @@ bool Game::press(const std::string& id) {
 void Game::play_checked(long max_ticks) {
   InvariantChecker checker;
   long ticks = 0;
-  while (!main.game_over && ticks < max_ticks) {
-    const double next = main.timers.next_deadline();
+  while (!main.mutable_round().game_over && ticks < max_ticks) {
+    const double next = main.next_deadline();
     if (!(next < 1e300)) break;  // nothing left to happen
     if (next > platform.virtual_now) platform.virtual_now = next;
-    const bool is_tick = main.move_timer.running() && main.move_timer.deadline() <= next;
+    const bool is_tick = main.mutable_round().move_timer.running() && main.mutable_round().move_timer.deadline() <= next;
     if (is_tick) checker.before_tick(main);
-    main.timers.fire_next_due();
+    main.fire_next_due_timer();
     if (!is_tick) continue;
     ++ticks;
     for (const std::string& what : checker.after_tick(main)) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 

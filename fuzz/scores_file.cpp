@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   put_file("highscores.json", std::string_view(reinterpret_cast<const char*>(data), size));
   Game g;
   Main& m = g.main;
-  check(m.all_scores.is_array() && m.level_scores.is_array(), "the loaded lists are not lists");
-  const json entries = m.all_scores, levels = m.level_scores;
+  check(m.score_store.all_scores.is_array() && m.score_store.level_scores.is_array(),
+        "the loaded lists are not lists");
+  const json entries = m.score_store.all_scores, levels = m.score_store.level_scores;
 
   check(g.press("menu_scores") && m.app_state == AppState::SCORES, "no scores screen");
   check(g.press("btn_back"), "no way back from the scores screen");
@@ -39,28 +40,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A classic game with levels on ends; a record's name is saved.
   m.levels_enabled = true;
   check(g.press("menu_play") && m.app_state == AppState::PLAYING, "no game starts");
-  m.score = 1 + static_cast<int>(size % 997);
+  m.mutable_round().score = 1 + static_cast<int>(size % 997);
   m._end_game("wall");
   g.layout();
   if (m.name_entry_panel_visible) {
     m.name_field->set_text("Fuzz");
     check(g.press("btn_save"), "no save button on the record prompt");
   }
-  check(keeps(m.all_scores, entries, 1), "a stored score entry was lost or changed");
-  check(keeps(m.level_scores, levels, 1), "a stored level entry was lost or changed");
+  check(keeps(m.score_store.all_scores, entries, 1), "a stored score entry was lost or changed");
+  check(keeps(m.score_store.level_scores, levels, 1), "a stored level entry was lost or changed");
 
-  m._save_scores();
+  m.score_store._save_scores();
   const auto file = get_file("highscores.json");
   check(file.has_value(), "highscores.json was not written");
   const json doc = json::parse(*file, nullptr, false);
-  check(doc == json{{"entries", m.all_scores},
-                    {"best_autoplay_score", m.best_autoplay_score},
-                    {"level_scores", m.level_scores}},
+  check(doc == json{{"entries", m.score_store.all_scores},
+                    {"best_autoplay_score", m.score_store.best_autoplay_score},
+                    {"level_scores", m.score_store.level_scores}},
         "highscores.json does not hold what the game holds");
 
   Game again;
-  check(again.main.all_scores == m.all_scores && again.main.level_scores == m.level_scores &&
-            again.main.best_autoplay_score == m.best_autoplay_score,
+  check(again.main.score_store.all_scores == m.score_store.all_scores &&
+            again.main.score_store.level_scores == m.score_store.level_scores &&
+            again.main.score_store.best_autoplay_score == m.score_store.best_autoplay_score,
         "a second start reads other scores back");
   return 0;
 }

@@ -19,7 +19,7 @@ constexpr std::size_t TRACKS_PLAYED = 3;
 
 json library(const Main& m) {
   json out = json::array();
-  for (const auto& t : m.imported_tracks) out.push_back(t ? t->to_json() : json());
+  for (const auto& t : m.track_library.imported_tracks) out.push_back(t ? t->to_json() : json());
   return out;
 }
 
@@ -47,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Main& m = g.main;
   const json loaded = library(m);
   std::set<std::string> ids;
-  for (const auto& t : m.imported_tracks) {
+  for (const auto& t : m.track_library.imported_tracks) {
     if (!t->is_opaque()) check(ids.insert(t->id).second, "two tracks share the id " + t->id);
   }
 
   check(g.press("menu_tracks") && m.app_state == AppState::TRACKS, "no track list");
-  for (std::size_t i = 0; i < m.imported_tracks.size() && i < TRACKS_PLAYED; ++i) {
-    if (m.imported_tracks[i]->is_opaque()) continue;
-    const std::string id = m.imported_tracks[i]->id;
+  for (std::size_t i = 0; i < m.track_library.imported_tracks.size() && i < TRACKS_PLAYED; ++i) {
+    if (m.track_library.imported_tracks[i]->is_opaque()) continue;
+    const std::string id = m.track_library.imported_tracks[i]->id;
     m._on_track_row_pressed(id);
     g.layout();
     m._on_play_track_pressed();
@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       m._on_track_detail_back_pressed();
       continue;
     }
-    check(m.active_track == m.imported_tracks[i], "row " + std::to_string(i) + " plays another track");
+    check(m.active_track == m.track_library.imported_tracks[i], "row " + std::to_string(i) + " plays another track");
     m._on_auto_play_pressed();  // autoplay keeps the snake alive through the phases
     g.play_checked(300);
     // The same track by hand, ended at once with a score that may enter its top 10.
     m.auto_play = false;
     m._start_new_game();
-    m.score = 1 + static_cast<int>((size + i) % 97);
+    m.mutable_round().score = 1 + static_cast<int>((size + i) % 97);
     m._end_game("wall");
     g.layout();
     if (m.name_entry_panel_visible) {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(same_but_a_record(now[i], loaded[i]), "stored track " + std::to_string(i) + " changed");
   }
 
-  m._save_tracks();
+  m.track_library._save_tracks();
   const auto file = get_file("tracks.json");
   check(file.has_value(), "tracks.json was not written");
   check(json::parse(*file, nullptr, false) == json{{"tracks", now}},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 #include "game/path.hpp"
 
 namespace {
@@ -162,7 +162,7 @@ class LayeredSearch {
 
 }  // namespace
 
-Cell Main::_compute_auto_direction() {
+Cell Round::_compute_auto_direction() {
   if (snake.empty()) return direction;  // nothing to steer (the tick never asks then)
   const Cell head = snake.front();
 
@@ -280,7 +280,7 @@ Cell Main::_compute_auto_direction() {
   return _fallback_safe_direction(blocked, head, rotten);
 }
 
-Cell Main::_fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
+Cell Round::_fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
                                     const std::vector<Cell>& rotten_cells) const {
   const Cell candidates[] = {direction, DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
   std::optional<Cell> rotten_choice;

@@ -3,27 +3,27 @@
 #include <bit>
 #include <cstdlib>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-void Main::_place_classic_snake() {
+void Round::_place_classic_snake() {
   direction = DIR_RIGHT;
   const int cx = GRID_W / 2;
   const int cy = GRID_H / 2;
   snake = {{cx - 1, cy}, {cx - 2, cy}, {cx - 3, cy}};
 }
 
-bool Main::_is_obstacle(Cell c) const {
+bool Round::_is_obstacle(Cell c) const {
   return std::find(obstacles.begin(), obstacles.end(), c) != obstacles.end();
 }
 
-std::vector<Cell> Main::_food_positions() const {
+std::vector<Cell> Round::_food_positions() const {
   std::vector<Cell> out;
   out.reserve(food_list.size());
   for (const FoodItem& f : food_list) out.push_back(f.pos);
   return out;
 }
 
-void Main::_spawn_food() {
+void Round::_spawn_food() {
   // Free cells are those not covered by the snake, not a fruit and not an obstacle; they are
   // numbered column by column (x 0..19, and y 0..29 within each column) and one is drawn.
   std::uint32_t taken[GRID_W];
@@ -45,7 +45,7 @@ void Main::_spawn_food() {
   }
 }
 
-void Main::_snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const {
+void Round::_snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const {
   std::fill(std::begin(cols), std::end(cols), 0u);
   auto put = [&cols](Cell c) {
     if (in_board(c)) cols[c.x] |= 1u << c.y;
@@ -65,7 +65,7 @@ void Main::_snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const {
   }
 }
 
-void Main::_taken_columns(std::uint32_t (&cols)[GRID_W]) const {
+void Round::_taken_columns(std::uint32_t (&cols)[GRID_W]) const {
   _snake_occupied_columns(cols);
   for (const FoodItem& f : food_list) {
     if (in_board(f.pos)) cols[f.pos.x] |= 1u << f.pos.y;
@@ -75,15 +75,15 @@ void Main::_taken_columns(std::uint32_t (&cols)[GRID_W]) const {
   }
 }
 
-void Main::_spawn_foods_to_fill() {
-  while (static_cast<int>(food_list.size()) < food_count) {
+void Round::_spawn_foods_to_fill() {
+  while (static_cast<int>(food_list.size()) < options.food_count) {
     const std::size_t before = food_list.size();
     _spawn_food();
     if (food_list.size() == before) return;
   }
 }
 
-int Main::_wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const {
+int Round::_wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const {
   if (wide_level <= 0 || (dir.x == 0 && dir.y == 0)) return 0;
   const Cell perp{-dir.y, dir.x};
   out[0] = perp;
@@ -92,13 +92,13 @@ int Main::_wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const {
   return 2;
 }
 
-std::vector<Cell> Main::_wide_perp_offsets(Cell dir) const {
+std::vector<Cell> Round::_wide_perp_offsets(Cell dir) const {
   Cell offsets[2];
   const int n = _wide_perp_offsets_into(dir, offsets);
   return std::vector<Cell>(offsets, offsets + n);
 }
 
-Cell Main::_segment_dir(const std::vector<Cell>& arr, int i) const {
+Cell Round::_segment_dir(const std::vector<Cell>& arr, int i) const {
   // Walks toward the head until a segment differs from the one behind it.
   const int last = static_cast<int>(arr.size()) - 1;
   for (int j = i; j >= 0; --j) {
@@ -113,7 +113,7 @@ Cell Main::_segment_dir(const std::vector<Cell>& arr, int i) const {
   return direction;
 }
 
-std::vector<Cell> Main::_occupied_cells_for(const std::vector<Cell>& arr, int i) const {
+std::vector<Cell> Round::_occupied_cells_for(const std::vector<Cell>& arr, int i) const {
   std::vector<Cell> out{arr[i]};
   if (wide_level > 0) {
     for (Cell off : _wide_perp_offsets(_segment_dir(arr, i))) out.push_back(arr[i] + off);
@@ -121,7 +121,7 @@ std::vector<Cell> Main::_occupied_cells_for(const std::vector<Cell>& arr, int i)
   return out;
 }
 
-std::unordered_set<Cell, CellHash> Main::_snake_occupied_set() const {
+std::unordered_set<Cell, CellHash> Round::_snake_occupied_set() const {
   std::unordered_set<Cell, CellHash> out;
   for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
     for (Cell c : _occupied_cells_for(snake, i)) out.insert(c);
@@ -129,7 +129,7 @@ std::unordered_set<Cell, CellHash> Main::_snake_occupied_set() const {
   return out;
 }
 
-void Main::_fill_snake_occupied_mask(BoardMask& mask) const {
+void Round::_fill_snake_occupied_mask(BoardMask& mask) const {
   mask.clear();
   const int n = static_cast<int>(snake.size());
   if (wide_level <= 0) {
@@ -146,7 +146,7 @@ void Main::_fill_snake_occupied_mask(BoardMask& mask) const {
   }
 }
 
-int Main::_head_cells_into(Cell pos, Cell (&out)[3]) const {
+int Round::_head_cells_into(Cell pos, Cell (&out)[3]) const {
   Cell offsets[2];
   const int n = _wide_perp_offsets_into(direction, offsets);
   out[0] = pos;
@@ -154,13 +154,13 @@ int Main::_head_cells_into(Cell pos, Cell (&out)[3]) const {
   return n + 1;
 }
 
-std::vector<Cell> Main::_head_occupied_cells(Cell pos) const {
+std::vector<Cell> Round::_head_occupied_cells(Cell pos) const {
   Cell cells[3];
   const int n = _head_cells_into(pos, cells);
   return std::vector<Cell>(cells, cells + n);
 }
 
-int Main::_wide_score_multiplier() const {
+int Round::_wide_score_multiplier() const {
   if (wide_level >= 2) return 3;
   if (wide_level >= 1) return 2;
   return 1;

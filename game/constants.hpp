@@ -85,10 +85,3 @@ constexpr double DONATE_COPY_FEEDBACK_DURATION = 1.5;
 constexpr double BOARD_PIXEL_W = 680.0;  // GRID_W * CELL_SIZE
 constexpr double BOARD_PIXEL_H = 1020.0; // GRID_H * CELL_SIZE
 
-// Sound effects, by asset path
-constexpr const char* SFX_EAT = "assets/sfx/Comeu.wav";
-constexpr const char* SFX_EAT_BAD = "assets/sfx/Comeu2.wav";
-constexpr const char* SFX_DIE_SELF = "assets/sfx/BateuCobra.wav";
-constexpr const char* SFX_DIE_OBSTACLE = "assets/sfx/BateuObstculo.wav";
-constexpr const char* SFX_DIE_WALL = "assets/sfx/BateuParede.wav";
-constexpr const char* SFX_POWERUP = "assets/sfx/Powerup.wav";

@@ -1,18 +1,18 @@
 // The door crossing: the snake runs out through the open door, the next level is set up during a
 // one-second pause, and the snake comes back in along the door's middle row from the other wall.
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-void Main::_tick_door_crossing() {
+void Round::_tick_door_crossing() {
   if (snake.empty()) return;
   snake.insert(snake.begin(), snake.front() + door_exit_dir);
   snake.pop_back();
   ++door_crossing_ticks_elapsed;
   if (door_crossing_ticks_elapsed >= static_cast<int>(snake.size())) _start_level_load_pause();
   _apply_effective_speed();
-  _request_redraw();
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-void Main::_start_level_load_pause() {
+void Round::_start_level_load_pause() {
   move_timer.stop();
   door_open = false;
   door_crossing_active = false;
@@ -24,15 +24,16 @@ void Main::_start_level_load_pause() {
     _advance_track_phase();
   } else {
     ++current_level;
-    next_level_score = score + (debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP);
+    next_level_score = score + (options.debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP);
+    emit(RoundEventKind::LEVEL_UP);
   }
   _reset_round_state(true);
-  _update_score_label();
-  _request_redraw();
-  door_reenter_timer.start();
+  emit(RoundEventKind::SCORE_CHANGED);
+  emit(RoundEventKind::BOARD_CHANGED);
+  start_timer(door_reenter_timer);
 }
 
-void Main::_on_door_reenter_timeout() {
+void Round::_on_door_reenter_timeout() {
   const Cell dir = door_exit_dir;
   const int head_x = dir.x > 0 ? 0 : GRID_W - 1;
   snake.clear();
@@ -40,7 +41,7 @@ void Main::_on_door_reenter_timeout() {
   direction = dir;
   direction_queue.clear();
   door_crossing_paused = false;
-  move_timer.start();
+  start_timer(move_timer);
   _apply_effective_speed();
-  _request_redraw();
+  emit(RoundEventKind::BOARD_CHANGED);
 }

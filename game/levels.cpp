@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-bool Main::_levels_active() const { return levels_enabled || active_track != nullptr; }
+bool Round::_levels_active() const { return options.levels_enabled || active_track != nullptr; }
 
-bool Main::_is_door_exit(Cell head, Cell dir, Cell new_head) const {
+bool Round::_is_door_exit(Cell head, Cell dir, Cell new_head) const {
   if (!door_open || dir != door_exit_dir || std::abs(head.y - door_row) > 1) return false;
   return door_exit_dir.x < 0 ? new_head.x < 0 : new_head.x >= GRID_W;
 }
 
-void Main::_spawn_level_obstacles() {
+void Round::_spawn_level_obstacles() {
   obstacles.clear();
   if (active_track) {
     _spawn_track_phase_obstacles();
     return;
   }
-  if (!levels_enabled) return;
+  if (!options.levels_enabled) return;
   const int count = std::min(LEVEL_OBSTACLE_BASE_COUNT + (current_level - 1) * LEVEL_OBSTACLE_PER_LEVEL,
                              LEVEL_OBSTACLE_MAX_COUNT);
   BoardMask& taken = scratch_mask_;
@@ -41,23 +41,24 @@ void Main::_spawn_level_obstacles() {
   }
 }
 
-std::pair<Cell, int> Main::_random_door_dir_and_row() {
+std::pair<Cell, int> Round::_random_door_dir_and_row() {
   const int jitter = static_cast<int>(rng.uniform_int(2 * LEVEL_DOOR_ROW_JITTER + 1)) - LEVEL_DOOR_ROW_JITTER;
   const int row = std::clamp(GRID_H / 2 + jitter, 2, GRID_H - 3);
   const Cell dir = rng.uniform_int(2) % 2 == 0 ? DIR_LEFT : DIR_RIGHT;
   return {dir, row};
 }
 
-void Main::_open_level_door() {
+void Round::_open_level_door() {
   const auto [dir, row] = _random_door_dir_and_row();
   _activate_door(dir, row);
 }
 
-void Main::_activate_door(Cell dir, int row) {
-  if (mouse_hunt_enabled && !mouse_appeared_this_level && !mouse) _spawn_mouse();
+void Round::_activate_door(Cell dir, int row) {
+  if (options.mouse_hunt_enabled && !mouse_appeared_this_level && !mouse) _spawn_mouse();
   door_open = true;
   door_exit_dir = dir;
   door_row = row;
-  _update_score_label();
-  _request_redraw();
+  emit(RoundEventKind::DOOR_OPENED);
+  emit(RoundEventKind::SCORE_CHANGED);
+  emit(RoundEventKind::BOARD_CHANGED);
 }

@@ -2,27 +2,27 @@
 // thefts, the catch and the escape.
 #include <algorithm>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 #include "game/path.hpp"
 
-void Main::_arm_mouse_spawn_timer() {
-  if (!mouse_hunt_enabled && !debug_test_mode) return;
-  mouse_spawn_timer.set_period(debug_test_mode
+void Round::_arm_mouse_spawn_timer() {
+  if (!options.mouse_hunt_enabled && !options.debug_test_mode) return;
+  mouse_spawn_timer.set_period(options.debug_test_mode
                                    ? DEBUG_MOUSE_SPAWN_DELAY
                                    : rng.uniform_real(MOUSE_SPAWN_MIN_INTERVAL, MOUSE_SPAWN_MAX_INTERVAL));
-  mouse_spawn_timer.start();
+  start_timer(mouse_spawn_timer);
 }
 
-void Main::_on_mouse_spawn_check() {
-  if (game_over || !(mouse_hunt_enabled || debug_test_mode) || mouse) return;
-  if (debug_test_mode || rng.uniform01() <= MOUSE_SPAWN_PROBABILITY) {
+void Round::_on_mouse_spawn_check() {
+  if (game_over || !(options.mouse_hunt_enabled || options.debug_test_mode) || mouse) return;
+  if (options.debug_test_mode || rng.uniform01() <= MOUSE_SPAWN_PROBABILITY) {
     _spawn_mouse();
   } else {
     _arm_mouse_spawn_timer();
   }
 }
 
-void Main::_spawn_mouse() {
+void Round::_spawn_mouse() {
   Cell corners[4] = {{0, 0}, {GRID_W - 1, 0}, {0, GRID_H - 1}, {GRID_W - 1, GRID_H - 1}};
   for (int i = 3; i > 0; --i) {  // a uniform random order
     std::swap(corners[i], corners[rng.uniform_int(i + 1)]);
@@ -40,13 +40,13 @@ void Main::_spawn_mouse() {
   }
   mouse = MouseState{*start};
   mouse_burrow = {GRID_W - 1 - start->x, GRID_H - 1 - start->y};
-  mouse_move_timer.start();
+  start_timer(mouse_move_timer);
   mouse_appeared_this_level = true;
-  _crossfade_music(MusicPlayer::MOUSE, MusicPlayer::GAME);
-  _request_redraw();
+  emit(RoundEventKind::MOUSE_APPEARED);
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-void Main::_snake_occupied_cells(std::vector<Cell>& out) const {
+void Round::_snake_occupied_cells(std::vector<Cell>& out) const {
   out.clear();
   for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
     out.push_back(snake[i]);
@@ -56,7 +56,7 @@ void Main::_snake_occupied_cells(std::vector<Cell>& out) const {
   }
 }
 
-void Main::_on_mouse_tick() {
+void Round::_on_mouse_tick() {
   if (game_over || !mouse) {
     mouse_move_timer.stop();
     return;
@@ -73,35 +73,33 @@ void Main::_on_mouse_tick() {
   if (fruit != food_list.end()) {
     food_list.erase(fruit);
     score = std::max(0, score - MOUSE_EAT_FRUIT_PENALTY);
-    _update_score_label();
+    emit(RoundEventKind::SCORE_CHANGED);
     if (!door_open) _spawn_food();
   }
   if (mouse->pos == mouse_burrow) {
     _resolve_mouse_escaped();
     return;
   }
-  _request_redraw();
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-void Main::_resolve_mouse_caught() {
-  _play_sfx(SFX_POWERUP);
+void Round::_resolve_mouse_caught() {
+  emit(RoundEventKind::MOUSE_CAUGHT);
   score += MOUSE_CATCH_SCORE * _wide_score_multiplier();
-  _update_score_label();
+  emit(RoundEventKind::SCORE_CHANGED);
   mouse.reset();
   mouse_move_timer.stop();
   _arm_mouse_spawn_timer();
-  _crossfade_music(MusicPlayer::GAME, MusicPlayer::MOUSE);
 }
 
-void Main::_resolve_mouse_escaped() {
-  _play_sfx(SFX_EAT_BAD);
+void Round::_resolve_mouse_escaped() {
+  emit(RoundEventKind::MOUSE_ESCAPED);
   if (!door_crossing_active && !door_crossing_paused) {
     score = std::max(0, score - MOUSE_ESCAPE_PENALTY);
   }
-  _update_score_label();
+  emit(RoundEventKind::SCORE_CHANGED);
   mouse.reset();
   mouse_move_timer.stop();
   _arm_mouse_spawn_timer();
-  _crossfade_music(MusicPlayer::GAME, MusicPlayer::MOUSE);
-  _request_redraw();
+  emit(RoundEventKind::BOARD_CHANGED);
 }

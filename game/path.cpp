@@ -181,8 +181,8 @@ std::vector<Cell> astar_path(Cell from, Cell to, const std::vector<Cell>& blocke
   return out;
 }
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-std::vector<Cell> Main::_astar_path(Cell from, Cell to, const std::vector<Cell>& blocked) const {
+std::vector<Cell> Round::_astar_path(Cell from, Cell to, const std::vector<Cell>& blocked) const {
   return astar_path(from, to, blocked);
 }

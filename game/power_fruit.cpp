@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <bit>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-void Main::_on_power_fruit_spawn_check() {
-  if (game_over || !(power_fruits_enabled || debug_test_mode) || power_fruit) return;
-  const double chance = debug_test_mode ? DEBUG_POWER_FRUIT_SPAWN_PROBABILITY
+void Round::_on_power_fruit_spawn_check() {
+  if (game_over || !(options.power_fruits_enabled || options.debug_test_mode) || power_fruit) return;
+  const double chance = options.debug_test_mode ? DEBUG_POWER_FRUIT_SPAWN_PROBABILITY
                                         : POWER_FRUIT_SPAWN_PROBABILITY;
   if (rng.uniform01() > chance) return;
   _spawn_power_fruit();
 }
 
-bool Main::_is_safe_for_wide_spawn(Cell p) const {
+bool Round::_is_safe_for_wide_spawn(Cell p) const {
   if (p.x < 1 || p.x > GRID_W - 2 || p.y < 1 || p.y > GRID_H - 2) return false;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -23,7 +23,7 @@ bool Main::_is_safe_for_wide_spawn(Cell p) const {
   return true;
 }
 
-void Main::_spawn_power_fruit() {
+void Round::_spawn_power_fruit() {
   // The board as columns of bits (bit y of column x is the cell (x, y)): the cells taken, and the
   // cells next to an obstacle or on one, where a wide fruit may not lie (_is_safe_for_wide_spawn).
   std::uint32_t taken[GRID_W];
@@ -50,74 +50,78 @@ void Main::_spawn_power_fruit() {
     }
   }
   if (free_cells.empty()) return;
-  const std::string type = _pick_power_fruit_type(wide_fruit_enabled && !safe_cells.empty());
-  const std::vector<Cell>& pool = type == "wide" ? safe_cells : free_cells;
+  const PowerFruitKind type = _pick_power_fruit_type(options.wide_fruit_enabled && !safe_cells.empty());
+  const std::vector<Cell>& pool = type == PowerFruitKind::WIDE ? safe_cells : free_cells;
   const Cell cell = pool[static_cast<std::size_t>(rng.uniform_int(static_cast<std::int64_t>(pool.size())))];
   power_fruit = PowerFruit{cell, type};
   power_fruit_despawn_timer.set_period(
       rng.uniform_real(POWER_FRUIT_MIN_LIFETIME, POWER_FRUIT_MAX_LIFETIME));
-  power_fruit_despawn_timer.start();
-  _request_redraw();
+  start_timer(power_fruit_despawn_timer);
+  emit(RoundEventKind::POWER_FRUIT_APPEARED, type);
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-std::string Main::_pick_power_fruit_type(bool allow_wide) {
+PowerFruitKind Round::_pick_power_fruit_type(bool allow_wide) {
   const int wide_weight = allow_wide && wide_level < WIDE_MAX_LEVEL ? POWER_FRUIT_CHANCE_WIDE : 0;
   const int total = POWER_FRUIT_CHANCE_PURPLE + POWER_FRUIT_CHANCE_YELLOW +
                     POWER_FRUIT_CHANCE_BLINK + POWER_FRUIT_CHANCE_GREEN + wide_weight;
   auto r = static_cast<int>(rng.uniform_int(total));
-  if (r < POWER_FRUIT_CHANCE_PURPLE) return "purple";
+  if (r < POWER_FRUIT_CHANCE_PURPLE) return PowerFruitKind::PURPLE;
   r -= POWER_FRUIT_CHANCE_PURPLE;
-  if (r < POWER_FRUIT_CHANCE_YELLOW) return "yellow";
+  if (r < POWER_FRUIT_CHANCE_YELLOW) return PowerFruitKind::YELLOW;
   r -= POWER_FRUIT_CHANCE_YELLOW;
-  if (r < POWER_FRUIT_CHANCE_BLINK) return "blink";
+  if (r < POWER_FRUIT_CHANCE_BLINK) return PowerFruitKind::BLINK;
   r -= POWER_FRUIT_CHANCE_BLINK;
-  if (r < POWER_FRUIT_CHANCE_GREEN) return "green";
-  return "wide";
+  if (r < POWER_FRUIT_CHANCE_GREEN) return PowerFruitKind::GREEN;
+  return PowerFruitKind::WIDE;
 }
 
-void Main::_on_power_fruit_expired() {
+void Round::_on_power_fruit_expired() {
   if (power_fruit && !snake.empty() &&
       _is_heading_toward(snake.front(), direction, power_fruit->pos, FRUIT_PROTECT_DISTANCE)) {
     power_fruit_despawn_timer.set_period(PROTECT_RECHECK_DELAY);
-    power_fruit_despawn_timer.start();
+    start_timer(power_fruit_despawn_timer);
     return;
   }
   power_fruit.reset();
-  _request_redraw();
+  emit(RoundEventKind::POWER_FRUIT_EXPIRED);
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-void Main::_eat_power_fruit(const std::string& kind) {
-  _play_sfx(SFX_POWERUP);
+void Round::_eat_power_fruit(PowerFruitKind kind) {
+  emit(RoundEventKind::POWER_FRUIT_EATEN, kind);
   power_fruit_despawn_timer.stop();
   power_fruit.reset();
   const int m = _wide_score_multiplier();
-  if (kind == "purple") {
+  if (kind == PowerFruitKind::PURPLE) {
     score += PURPLE_SCORE * m;
     const std::size_t target = static_cast<std::size_t>(
         std::max<int>(PURPLE_MIN_LENGTH, static_cast<int>(snake.size()) - 1 - PURPLE_SHRINK_AMOUNT));
     while (snake.size() > target) snake.pop_back();
-  } else if (kind == "yellow") {
+  } else if (kind == PowerFruitKind::YELLOW) {
     score += YELLOW_SCORE * m;
-  } else if (kind == "blink") {
+  } else if (kind == PowerFruitKind::BLINK) {
     score += BLINK_SCORE * m;
     phase_mode_active = true;
     phase_mode_timer.set_period(BLINK_DURATION);
-    phase_mode_timer.start();
+    start_timer(phase_mode_timer);
+    emit(RoundEventKind::EFFECT_STARTED, kind);
     _apply_effective_speed();
-  } else if (kind == "green") {
+  } else if (kind == PowerFruitKind::GREEN) {
     score += GREEN_SCORE * m;
     speed_boost_active = true;
     speed_boost_timer.set_period(GREEN_DURATION);
-    speed_boost_timer.start();
+    start_timer(speed_boost_timer);
+    emit(RoundEventKind::EFFECT_STARTED, kind);
     _apply_effective_speed();
-  } else if (kind == "wide") {
+  } else if (kind == PowerFruitKind::WIDE) {
     score += WIDE_SCORE * m;
     _widen_snake();
   }
-  _update_score_label();
+  emit(RoundEventKind::SCORE_CHANGED);
 }
 
-bool Main::_would_die_if_ghost_ends() const {
+bool Round::_would_die_if_ghost_ends() const {
   if (snake.empty()) return false;
   for (Cell c : _head_occupied_cells(snake.front())) {
     if (_is_obstacle(c)) return true;
@@ -128,19 +132,21 @@ bool Main::_would_die_if_ghost_ends() const {
   return false;
 }
 
-void Main::_on_phase_mode_end() {
+void Round::_on_phase_mode_end() {
   if (_would_die_if_ghost_ends()) {
     phase_mode_timer.set_period(PROTECT_RECHECK_DELAY);
-    phase_mode_timer.start();
+    start_timer(phase_mode_timer);
     return;
   }
   phase_mode_active = false;
+  emit(RoundEventKind::EFFECT_ENDED, PowerFruitKind::BLINK);
   _apply_effective_speed();
-  _update_score_label();
+  emit(RoundEventKind::SCORE_CHANGED);
 }
 
-void Main::_on_speed_boost_end() {
+void Round::_on_speed_boost_end() {
   speed_boost_active = false;
+  emit(RoundEventKind::EFFECT_ENDED, PowerFruitKind::GREEN);
   _apply_effective_speed();
-  _update_score_label();
+  emit(RoundEventKind::SCORE_CHANGED);
 }

@@ -2,15 +2,15 @@
 // about to reach.
 #include <algorithm>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-double Main::_food_age(const FoodItem& f) const { return now() - f.spawn_time; }
+double Round::_food_age(const FoodItem& f) const { return now() - f.spawn_time; }
 
-bool Main::_is_food_rotten(const FoodItem& f) const {
-  return rotten_fruits_enabled && _food_age(f) >= ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION;
+bool Round::_is_food_rotten(const FoodItem& f) const {
+  return options.rotten_fruits_enabled && _food_age(f) >= ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION;
 }
 
-std::vector<Cell> Main::_rotten_food_positions() const {
+std::vector<Cell> Round::_rotten_food_positions() const {
   std::vector<Cell> out;
   for (const FoodItem& f : food_list) {
     if (_is_food_rotten(f)) out.push_back(f.pos);
@@ -18,7 +18,7 @@ std::vector<Cell> Main::_rotten_food_positions() const {
   return out;
 }
 
-bool Main::_is_heading_toward(Cell head, Cell dir, Cell target, int max_dist) const {
+bool Round::_is_heading_toward(Cell head, Cell dir, Cell target, int max_dist) const {
   int ahead;
   if (dir.y == 0 && dir.x != 0) {
     if (target.y != head.y) return false;
@@ -32,8 +32,8 @@ bool Main::_is_heading_toward(Cell head, Cell dir, Cell target, int max_dist) co
   return ahead > 0 && ahead <= max_dist;
 }
 
-void Main::_expire_rotten_food() {
-  if (!rotten_fruits_enabled) return;
+void Round::_expire_rotten_food() {
+  if (!options.rotten_fruits_enabled) return;
   const double lifetime = ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION + ROTTEN_LIFETIME;
   const std::size_t before = food_list.size();
   std::erase_if(food_list, [&](const FoodItem& f) {

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-double Main::_speed_floor() const { return std::max(MIN_SPEED, CELL_SIZE_METERS / max_speed_mps); }
+double Round::_speed_floor() const { return std::max(MIN_SPEED, CELL_SIZE_METERS / options.max_speed_mps); }
 
-int Main::_distance_to_wall(Cell head, Cell dir) const {
+int Round::_distance_to_wall(Cell head, Cell dir) const {
   if (dir == DIR_RIGHT) return GRID_W - 1 - head.x;
   if (dir == DIR_LEFT) return head.x;
   if (dir == DIR_DOWN) return GRID_H - 1 - head.y;
@@ -14,11 +14,11 @@ int Main::_distance_to_wall(Cell head, Cell dir) const {
   return 999;
 }
 
-bool Main::_is_safe_door_ahead(Cell head, Cell dir) const {
+bool Round::_is_safe_door_ahead(Cell head, Cell dir) const {
   return _levels_active() && door_open && dir == door_exit_dir && std::abs(head.y - door_row) <= 1;
 }
 
-double Main::_interval_before_walls() const {
+double Round::_interval_before_walls() const {
   if (door_crossing_active) return door_crossing_speed;
   const double floor = _speed_floor();
   if (phase_mode_active) return floor;
@@ -26,15 +26,15 @@ double Main::_interval_before_walls() const {
   return base_speed;
 }
 
-double Main::_wall_slowed_interval(double interval, int d) {
+double Round::_wall_slowed_interval(double interval, int d) {
   return interval / (WALL_SLOWDOWN_MIN_FACTOR + (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE);
 }
 
-bool Main::_wall_slowdown_applies() const {
-  return !door_crossing_active && assisted_gameplay_enabled && !phase_mode_active && !snake.empty();
+bool Round::_wall_slowdown_applies() const {
+  return !door_crossing_active && options.assisted_gameplay_enabled && !phase_mode_active && !snake.empty();
 }
 
-void Main::_apply_effective_speed() {
+void Round::_apply_effective_speed() {
   double interval = _interval_before_walls();
   if (_wall_slowdown_applies()) {
     const Cell head = snake.front();
@@ -44,7 +44,7 @@ void Main::_apply_effective_speed() {
     }
   }
   move_timer.set_period(interval);
-  _update_speed_label();
+  emit(RoundEventKind::SPEED_CHANGED);
 }
 
-double Main::displayed_speed_mps() const { return CELL_SIZE_METERS / move_timer.period(); }
+double Round::displayed_speed_mps() const { return CELL_SIZE_METERS / move_timer.period(); }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <span>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
 namespace {
 bool contains(std::span<const Cell> cells, Cell c) {
@@ -10,19 +10,19 @@ bool contains(std::span<const Cell> cells, Cell c) {
 }
 }  // namespace
 
-void Main::_on_tick() {
-  if (game_over) return;
+TickOutcome Round::_on_tick() {
+  if (game_over) return TickOutcome::IDLE;
 
   _expire_rotten_food();
 
   if (door_crossing_active) {
     _tick_door_crossing();
-    return;
+    return TickOutcome::CROSSING;
   }
-  if (snake.empty()) return;  // only during the level-load pause, when this timer is stopped
+  if (snake.empty()) return TickOutcome::IDLE;  // only during the level-load pause, when this timer is stopped
 
   // Direction of this move: the pilot's, or one queued turn.
-  if (auto_play) {
+  if (options.auto_play) {
     direction = _compute_auto_direction();
   } else if (!direction_queue.empty()) {
     direction = direction_queue.front();
@@ -39,14 +39,14 @@ void Main::_on_tick() {
           base_speed, DOOR_CROSSING_MAX_DURATION / std::max<double>(1.0, snake.size()));
       direction_queue.clear();
       _tick_door_crossing();
-      return;
+      return TickOutcome::CROSSING;
     }
     if (phase_mode_active) {
       new_head.x = ((new_head.x % GRID_W) + GRID_W) % GRID_W;
       new_head.y = ((new_head.y % GRID_H) + GRID_H) % GRID_H;
     } else {
-      _end_game("wall");
-      return;
+      _end_game(DeathCause::WALL);
+      return TickOutcome::DIED;
     }
   }
 
@@ -56,8 +56,8 @@ void Main::_on_tick() {
   if (wide_level > 0 && !phase_mode_active) {
     for (Cell c : head_cells.subspan(1)) {
       if (!in_board(c)) {
-        _end_game("wall");
-        return;
+        _end_game(DeathCause::WALL);
+        return TickOutcome::DIED;
       }
     }
   }
@@ -65,12 +65,12 @@ void Main::_on_tick() {
   if (!phase_mode_active) {
     for (Cell c : head_cells) {
       if (contains(snake, c)) {
-        _end_game("self");
-        return;
+        _end_game(DeathCause::SELF);
+        return TickOutcome::DIED;
       }
       if (_is_obstacle(c)) {
-        _end_game("obstacle");
-        return;
+        _end_game(DeathCause::OBSTACLE);
+        return TickOutcome::DIED;
       }
     }
   }
@@ -80,12 +80,12 @@ void Main::_on_tick() {
   if (snake.capacity() <= static_cast<std::size_t>(BOARD_CELLS)) snake.reserve(BOARD_CELLS + 1);
   snake.insert(snake.begin(), new_head);
 
+  TickOutcome outcome = TickOutcome::ATE;
   if (mouse && contains(head_cells, mouse->pos)) {
     _resolve_mouse_caught();
     snake.pop_back();
   } else if (power_fruit && contains(head_cells, power_fruit->pos)) {
-    const std::string kind = power_fruit->type;
-    _eat_power_fruit(kind);
+    _eat_power_fruit(power_fruit->type);
   } else {
     auto eaten = std::find_if(food_list.begin(), food_list.end(),
                               [&](const FoodItem& f) { return contains(head_cells, f.pos); });
@@ -94,26 +94,28 @@ void Main::_on_tick() {
       food_list.erase(eaten);
       if (!door_open) _spawn_food();
       if (_is_food_rotten(fruit)) {
-        _play_sfx(SFX_EAT_BAD);
+        emit(RoundEventKind::ROTTEN_FRUIT_EATEN);
         score = std::max(0, score - ROTTEN_EAT_SCORE_PENALTY);
       } else {
-        _play_sfx(SFX_EAT);
+        emit(RoundEventKind::FRUIT_EATEN);
         score += (_levels_active() ? LEVEL_FOOD_SCORE : FOOD_SCORE) * _wide_score_multiplier();
         base_speed = std::max(_speed_floor(), base_speed - SPEED_STEP);
         _apply_effective_speed();
       }
-      _update_score_label();
+      emit(RoundEventKind::SCORE_CHANGED);
     } else {
       snake.pop_back();
+      outcome = TickOutcome::MOVED;
     }
   }
 
   if (active_track) {
     if (!active_track_completed && !door_open && score >= next_phase_score) _open_track_door();
-  } else if (levels_enabled && !door_open && score >= next_level_score) {
+  } else if (options.levels_enabled && !door_open && score >= next_level_score) {
     _open_level_door();
   }
 
   _apply_effective_speed();
-  _request_redraw();
+  emit(RoundEventKind::BOARD_CHANGED);
+  return outcome;
 }

@@ -1,9 +1,9 @@
 // The wide snake: how wide it may become at the head, widening, and the end of the effect.
 #include <algorithm>
 
-#include "game/main.hpp"
+#include "game/round.hpp"
 
-int Main::_max_safe_wide_level(Cell pos, Cell dir) const {
+int Round::_max_safe_wide_level(Cell pos, Cell dir) const {
   const Cell perp{-dir.y, dir.x};
   int count = 0;
   for (Cell side : {pos + perp, pos - perp}) {
@@ -13,17 +13,19 @@ int Main::_max_safe_wide_level(Cell pos, Cell dir) const {
   return count;
 }
 
-void Main::_widen_snake() {
+void Round::_widen_snake() {
   const int desired = std::min(WIDE_MAX_LEVEL, wide_level + 1);
   const int safe = snake.empty() ? 0 : _max_safe_wide_level(snake.front(), direction);
   wide_level = std::max(wide_level, std::min(desired, safe));
   wide_timer.set_period(WIDE_DURATION);
-  wide_timer.start();
-  _request_redraw();
+  start_timer(wide_timer);
+  emit(RoundEventKind::WIDE_CHANGED);
+  emit(RoundEventKind::BOARD_CHANGED);
 }
 
-void Main::_on_wide_end() {
+void Round::_on_wide_end() {
   wide_level = 0;
-  _update_score_label();
-  _request_redraw();
+  emit(RoundEventKind::WIDE_CHANGED);
+  emit(RoundEventKind::SCORE_CHANGED);
+  emit(RoundEventKind::BOARD_CHANGED);
 }

@@ -1,23 +1,20 @@
-// The score store: classic records, level records and the best autoplay score, in
-// highscores.json; the leaderboards derived from them; the scores screen.
+// The score store (records/score_store.hpp).
 //
-// Entries stay the JSON objects they were stored as, so whatever the file holds survives a load
-// and a save unchanged. The file is written only by the game, but it may have been damaged: an
-// element that is not an object, or lacks one of the members its leaderboard shows or filters by
-// (or holds it with another kind), is kept in the list and in the file but is on no leaderboard.
-// Numbers may be reals or out of range; they are read truncated and clamped (json_values.hpp).
+// The file is written only by the game, but it may have been damaged: an element that is not an
+// object, or lacks one of the members its top list shows or filters by (or holds it with another
+// kind), is kept in the list and in the file but is on no top list. Numbers may be reals or out
+// of range; they are read truncated and clamped (json_values.hpp).
+#include "records/score_store.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "game/main.hpp"
-#include "records/entry_reading.hpp"
 #include "core/json_values.hpp"
+#include "records/entry_reading.hpp"
 #include "tracks/track_code.hpp"
-#include "ui/widgets/image.hpp"
-#include "ui/widgets/label.hpp"
-#include "ui/widgets/scroll_area.hpp"
 
 namespace {
 
@@ -26,18 +23,10 @@ constexpr const char* SCORES_FILE = "highscores.json";
 // file nested deeper than any document the game accepts was not written by it and is refused.
 constexpr int SCORES_FILE_MAX_DEPTH = TRACK_JSON_MAX_DEPTH;
 
-constexpr int ALL_TIME_TOP_SIZE = 10;
-constexpr int WEEKLY_TOP_SIZE = 5;
-constexpr int DAILY_TOP_SIZE = 3;
-constexpr int LEVEL_TOP_SIZE = 10;
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
 constexpr std::int64_t WEEK_SECONDS = 7 * SECONDS_PER_DAY;
 
-constexpr double HEADER_ICON_SIZE = 28;
-constexpr int HEADER_FONT_SIZE = 26;
-constexpr int LINE_FONT_SIZE = 22;
-
-// A classic entry that can stand on a leaderboard: a name, a score and a time, all readable.
+// A classic entry that can stand on a top list: a name, a score and a time, all readable.
 bool is_readable_score_entry(const nlohmann::json& e) {
   return records::entry_name(e) && records::entry_int(e, "score") &&
          records::entry_int64(e, "time");
@@ -60,10 +49,26 @@ std::int64_t utc_day_number(std::int64_t unix_seconds) {
   return day;
 }
 
-// Whether a score of `s` enters a leaderboard of size `n` holding `top` (its first n entries).
-bool enters_board(const nlohmann::json& top, int n, int s) {
+int int_member(const nlohmann::json& e, const char* key) {
+  return records::entry_int(e, key).value_or(0);
+}
+
+// Where an entry ranks on its list: compared as a pair, higher first.
+using Rank = std::pair<int, int>;
+Rank score_rank(const nlohmann::json& e) {
+  return {int_member(e, "score"), 0};
+}
+Rank level_rank(const nlohmann::json& e) {
+  return {int_member(e, "level"), int_member(e, "score")};
+}
+
+// The one rule of every top list: a candidate of rank `candidate` enters a list of size `n` that
+// holds `top` (its first n entries, best first) when the list is not full, or when it ranks
+// strictly above the list's last entry.
+bool enters_top(const nlohmann::json& top, int n, Rank (*rank)(const nlohmann::json&),
+                Rank candidate) {
   if (static_cast<int>(top.size()) < n) return true;
-  return s > records::entry_int(top[static_cast<std::size_t>(n) - 1], "score").value_or(0);
+  return candidate > rank(top[static_cast<std::size_t>(n) - 1]);
 }
 
 // The first `n` elements of an array (all of them when it holds fewer; none for n <= 0).
@@ -73,19 +78,7 @@ nlohmann::json first_n(nlohmann::json list, int n) {
   return list;
 }
 
-std::string display_name(const nlohmann::json& e) {
-  return records::entry_name(e).value_or("");
-}
-
-int int_member(const nlohmann::json& e, const char* key) {
-  return records::entry_int(e, key).value_or(0);
-}
-
-}  // namespace
-
-namespace {
-
-// The three leaderboard lists and the best autoplay score, as a file holds them.
+// The three lists and the best autoplay score, as a file holds them.
 struct ScoresFile {
   nlohmann::json entries = nlohmann::json::array();
   int best_autoplay_score = 0;
@@ -109,28 +102,28 @@ std::optional<ScoresFile> read_scores_file(const std::string& content) {
 
 }  // namespace
 
-void Main::_load_scores() {
+void ScoreStore::_load_scores() {
   all_scores = nlohmann::json::array();
   best_autoplay_score = 0;
   level_scores = nlohmann::json::array();
-  scores_file_base_.clear();
+  file_base_.clear();
 
-  const std::optional<std::string> content = platform.read_data_file(SCORES_FILE);
+  const std::optional<std::string> content = platform_.read_data_file(SCORES_FILE);
   if (!content) return;
   std::optional<ScoresFile> f = read_scores_file(*content);
   if (!f) return;
   all_scores = std::move(f->entries);
   best_autoplay_score = f->best_autoplay_score;
   level_scores = std::move(f->level_scores);
-  scores_file_base_ = *content;
+  file_base_ = *content;
 }
 
-void Main::_merge_scores(const std::string& on_disk) {
+void ScoreStore::_merge_scores(const std::string& on_disk) {
   // Three versions: on disk now (another instance saved since), the base (as this instance last
   // read or wrote the file), and ours. Records merge as lists; the best autoplay score is ours
   // where this instance changed it (a reset lowers it), and the higher one where both raised it.
   const std::optional<ScoresFile> theirs = read_scores_file(on_disk);
-  const ScoresFile base = read_scores_file(scores_file_base_).value_or(ScoresFile());
+  const ScoresFile base = read_scores_file(file_base_).value_or(ScoresFile());
   all_scores = merge_lists(theirs->entries, base.entries, all_scores);
   level_scores = merge_lists(theirs->level_scores, base.level_scores, level_scores);
   if (best_autoplay_score == base.best_autoplay_score) {
@@ -140,18 +133,18 @@ void Main::_merge_scores(const std::string& on_disk) {
   }
 }
 
-void Main::_save_scores() {
+void ScoreStore::_save_scores() {
   std::string content;
-  const bool written = platform.update_data_file(
+  const bool written = platform_.update_data_file(
       SCORES_FILE, [&](const std::optional<std::string>& disk) -> std::optional<DataFileWrite> {
         DataFileWrite out;
-        if (disk && *disk != scores_file_base_) {
+        if (disk && *disk != file_base_) {
           if (read_scores_file(*disk)) {
             _merge_scores(*disk);
           } else {
             out.set_aside_current = true;  // unreadable: kept aside, never lost
           }
-          scores_file_base_ = *disk;
+          file_base_ = *disk;
         }
         nlohmann::json doc = nlohmann::json::object();
         doc["entries"] = all_scores.is_array() ? all_scores : nlohmann::json::array();
@@ -163,24 +156,36 @@ void Main::_save_scores() {
         out.content = content;
         return out;
       });
-  if (written) scores_file_base_ = std::move(content);
+  if (written) file_base_ = std::move(content);
 }
 
-void Main::_save_named_record(int score_value, const std::string& name) {
+void ScoreStore::_save_named_record(int score_value, const std::string& name) {
   if (!all_scores.is_array()) all_scores = nlohmann::json::array();
   all_scores.push_back(
-      {{"name", name}, {"score", score_value}, {"time", platform.unix_time()}, {"auto", false}});
+      {{"name", name}, {"score", score_value}, {"time", platform_.unix_time()}, {"auto", false}});
   _save_scores();
 }
 
-void Main::_save_level_record(int level, int score_value, const std::string& name) {
+void ScoreStore::_save_level_record(int level, int score_value, const std::string& name) {
   if (!level_scores.is_array()) level_scores = nlohmann::json::array();
   level_scores.push_back(
-      {{"name", name}, {"level", level}, {"score", score_value}, {"time", platform.unix_time()}});
+      {{"name", name}, {"level", level}, {"score", score_value}, {"time", platform_.unix_time()}});
   _save_scores();
 }
 
-nlohmann::json Main::_human_scores() const {
+void ScoreStore::_reset_scores() {
+  all_scores = nlohmann::json::array();
+  best_autoplay_score = 0;
+  _save_scores();
+}
+
+void ScoreStore::_update_best_autoplay_score(int final_score) {
+  if (final_score <= best_autoplay_score) return;
+  best_autoplay_score = final_score;
+  _save_scores();
+}
+
+nlohmann::json ScoreStore::_human_scores() const {
   nlohmann::json out = nlohmann::json::array();
   if (!all_scores.is_array()) return out;
   for (const nlohmann::json& e : all_scores) {
@@ -189,7 +194,7 @@ nlohmann::json Main::_human_scores() const {
   return out;
 }
 
-nlohmann::json Main::_sorted_desc(const nlohmann::json& list) {
+nlohmann::json ScoreStore::_sorted_desc(const nlohmann::json& list) {
   nlohmann::json out = list.is_array() ? list : nlohmann::json::array();
   // An element without a readable score sorts below every score.
   const auto key = [](const nlohmann::json& e) {
@@ -202,12 +207,12 @@ nlohmann::json Main::_sorted_desc(const nlohmann::json& list) {
   return out;
 }
 
-nlohmann::json Main::_get_all_time_top(int n) const {
+nlohmann::json ScoreStore::_get_all_time_top(int n) const {
   return first_n(_sorted_desc(_human_scores()), n);
 }
 
-nlohmann::json Main::_get_weekly_top(int n) const {
-  const std::int64_t now_s = platform.unix_time();
+nlohmann::json ScoreStore::_get_weekly_top(int n) const {
+  const std::int64_t now_s = platform_.unix_time();
   nlohmann::json recent = nlohmann::json::array();
   for (const nlohmann::json& e : _human_scores()) {
     // now - time <= one week, written so that no stored time can overflow it; no lower bound.
@@ -216,8 +221,8 @@ nlohmann::json Main::_get_weekly_top(int n) const {
   return first_n(_sorted_desc(recent), n);
 }
 
-nlohmann::json Main::_get_daily_top(int n) const {
-  const std::int64_t today = utc_day_number(platform.unix_time());
+nlohmann::json ScoreStore::_get_daily_top(int n) const {
+  const std::int64_t today = utc_day_number(platform_.unix_time());
   nlohmann::json same_day = nlohmann::json::array();
   for (const nlohmann::json& e : _human_scores()) {
     if (utc_day_number(*records::entry_int64(e, "time")) == today) same_day.push_back(e);
@@ -225,7 +230,7 @@ nlohmann::json Main::_get_daily_top(int n) const {
   return first_n(_sorted_desc(same_day), n);
 }
 
-nlohmann::json Main::_get_level_top(int n) const {
+nlohmann::json ScoreStore::_get_level_top(int n) const {
   nlohmann::json readable = nlohmann::json::array();
   if (level_scores.is_array()) {
     for (const nlohmann::json& e : level_scores) {
@@ -237,110 +242,43 @@ nlohmann::json Main::_get_level_top(int n) const {
   }
   std::stable_sort(readable.begin(), readable.end(),
                    [](const nlohmann::json& a, const nlohmann::json& b) {
-                     const auto ka = std::pair(int_member(a, "level"), int_member(a, "score"));
-                     const auto kb = std::pair(int_member(b, "level"), int_member(b, "score"));
-                     return ka > kb;
+                     return level_rank(a) > level_rank(b);
                    });
   return first_n(std::move(readable), n);
 }
 
-bool Main::_qualifies_all_time(int s) const {
-  return enters_board(_get_all_time_top(ALL_TIME_TOP_SIZE), ALL_TIME_TOP_SIZE, s);
+nlohmann::json ScoreStore::_get_track_top(const TrackRecord& track, int n) {
+  // Entries without a readable name and score are kept in the track but shown nowhere.
+  nlohmann::json readable = nlohmann::json::array();
+  for (const nlohmann::json& e : track.scores) {
+    if (records::entry_name(e) && records::entry_int(e, "score")) readable.push_back(e);
+  }
+  return first_n(_sorted_desc(readable), n);
 }
 
-bool Main::_qualifies_weekly(int s) const {
-  return enters_board(_get_weekly_top(WEEKLY_TOP_SIZE), WEEKLY_TOP_SIZE, s);
+bool ScoreStore::_qualifies_all_time(int s) const {
+  return enters_top(_get_all_time_top(ALL_TIME_TOP_SIZE), ALL_TIME_TOP_SIZE, score_rank, {s, 0});
 }
 
-bool Main::_qualifies_daily(int s) const {
-  return enters_board(_get_daily_top(DAILY_TOP_SIZE), DAILY_TOP_SIZE, s);
+bool ScoreStore::_qualifies_weekly(int s) const {
+  return enters_top(_get_weekly_top(WEEKLY_TOP_SIZE), WEEKLY_TOP_SIZE, score_rank, {s, 0});
 }
 
-bool Main::_qualifies_as_record(int s) const {
+bool ScoreStore::_qualifies_daily(int s) const {
+  return enters_top(_get_daily_top(DAILY_TOP_SIZE), DAILY_TOP_SIZE, score_rank, {s, 0});
+}
+
+bool ScoreStore::_qualifies_as_record(int s) const {
   if (s <= 0) return false;
   return _qualifies_all_time(s) || _qualifies_weekly(s) || _qualifies_daily(s);
 }
 
-bool Main::_qualifies_as_level_record(int level, int s) const {
-  const nlohmann::json top = _get_level_top(LEVEL_TOP_SIZE);
-  if (static_cast<int>(top.size()) < LEVEL_TOP_SIZE) return true;
-  const nlohmann::json& last = top[LEVEL_TOP_SIZE - 1];
-  const int last_level = int_member(last, "level");
-  return level > last_level || (level == last_level && s > int_member(last, "score"));
+bool ScoreStore::_qualifies_as_level_record(int level, int s) const {
+  // No minimum score: a game that ends on a level list that is not full enters it.
+  return enters_top(_get_level_top(LEVEL_TOP_SIZE), LEVEL_TOP_SIZE, level_rank, {level, s});
 }
 
-void Main::_reset_scores() {
-  all_scores = nlohmann::json::array();
-  best_autoplay_score = 0;
-  _save_scores();
-}
-
-void Main::_update_best_autoplay_score(int final_score) {
-  if (final_score <= best_autoplay_score) return;
-  best_autoplay_score = final_score;
-  _save_scores();
-}
-
-void Main::_refresh_scores_panel() {
-  if (!scores_list || scores_list->children.empty()) return;
-  Column* list = dynamic_cast<Column*>(scores_list->children.front().get());
-  if (!list) return;
-  list->children.clear();
-  list->mark_dirty();
-
-  const auto add_ranked = [&](const nlohmann::json& top, const char* empty_key) {
-    if (top.empty()) {
-      _add_score_line_text(list, t(empty_key));
-      return;
-    }
-    int position = 1;
-    for (const nlohmann::json& e : top) {
-      _add_score_line_text(
-          list, tr_format("%d. %s — %d", position++, display_name(e), int_member(e, "score")));
-    }
-  };
-
-  _add_section_header(list, t("section_top10_alltime"), "gold_medal");
-  add_ranked(_get_all_time_top(ALL_TIME_TOP_SIZE), "empty_alltime");
-
-  _add_section_header(list, t("section_top5_week"), "calendar");
-  add_ranked(_get_weekly_top(WEEKLY_TOP_SIZE), "empty_week");
-
-  _add_section_header(list, t("section_top3_today"), "sun");
-  add_ranked(_get_daily_top(DAILY_TOP_SIZE), "empty_today");
-
-  _add_section_header(list, t("section_top10_levels"), "mountain");
-  const nlohmann::json levels = _get_level_top(LEVEL_TOP_SIZE);
-  if (levels.empty()) {
-    _add_score_line_text(list, t("empty_levels"));
-  } else {
-    int position = 1;
-    for (const nlohmann::json& e : levels) {
-      _add_score_line_text(list, tr_format(t("score_line_level"), position++, display_name(e),
-                                           int_member(e, "level"), int_member(e, "score")));
-    }
-  }
-
-  _add_section_header(list, t("section_best_autoplay"), "robot");
-  _add_score_line_text(list, best_autoplay_score > 0
-                                 ? tr_format(t("autoplay_points"), best_autoplay_score)
-                                 : t("empty_autoplay"));
-}
-
-void Main::_add_section_header(Column* list, const std::string& text, const std::string& icon) {
-  if (!list) return;
-  Row* row = list->add<Row>(10);
-  row->id = "section_header";
-  const std::string path = icon.empty() ? std::string() : _icon(icon);
-  if (!path.empty()) {
-    row->add<Image>(path)->set_min_size({HEADER_ICON_SIZE, HEADER_ICON_SIZE});
-  }
-  row->add<Label>(text, HEADER_FONT_SIZE);
-}
-
-void Main::_add_score_line_text(Column* list, const std::string& text) {
-  if (!list) return;
-  Label* line = list->add<Label>(text, LINE_FONT_SIZE);
-  line->id = "score_line";
-  line->set_wrap(true);
+bool ScoreStore::_qualifies_as_track_record(const TrackRecord& track, int s) {
+  if (s <= 0) return false;
+  return enters_top(_get_track_top(track, TRACK_TOP_SIZE), TRACK_TOP_SIZE, score_rank, {s, 0});
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "core/json_values.hpp"
 
 namespace {

@@ -62,6 +62,7 @@ class PruningReader {
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    out_.error_at = position();
     return false;
   }
 

@@ -51,6 +51,8 @@ struct PrunedJson {
   // The noted spans in the order their values begin in the text; elements of lists beyond
   // `max_elements` and members left out are never noted.
   std::vector<JsonSpan> spans;
+  // When the text is not valid: the bytes read when the fault was seen (the faulty one included).
+  std::size_t error_at = 0;
 };
 
 PrunedJson read_pruned_json(std::string_view text, const JsonShape& shape);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <new>
 
-#include "i18n/format.hpp"
 #include "core/json_values.hpp"
 #include "tracks/pruned_json.hpp"
 #include "tracks/track_record.hpp"
@@ -23,6 +22,7 @@ using json = nlohmann::json;
 struct Bytes {
   std::unique_ptr<unsigned char[]> data;
   std::size_t size = 0;
+  bool valid = false;  // false: the text was not Base64 (or no buffer could be had)
 };
 
 bool is_trim_space(char c) {
@@ -120,16 +120,24 @@ Bytes decode_base64(std::string_view text) {
       return {};
   }
   out.size = static_cast<std::size_t>(w - out.data.get());
+  out.valid = true;
   return out;
 }
 
-// Inflates one gzip stream into `out`, room for `room` bytes. Returns the number of bytes
-// produced, or nothing when the stream is damaged, incomplete, longer than the room, or followed
-// by more bytes.
-std::optional<std::size_t> gunzip_into(const unsigned char* in, std::size_t in_len,
-                                       unsigned char* out, std::size_t room) {
+// What inflating a payload gave: the bytes produced, the bytes left after the stream's end, and
+// the fault when it failed.
+struct Inflated {
+  std::size_t produced = 0;
+  TrackFault fault = TrackFault::NONE;
+  std::size_t trailing = 0;
+};
+
+// Inflates one gzip stream into `out`, room for `room` bytes: a stream damaged or incomplete,
+// longer than the room, or followed by more bytes, fails.
+Inflated gunzip_into(const unsigned char* in, std::size_t in_len, unsigned char* out,
+                     std::size_t room) {
   z_stream zs{};
-  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return {.fault = TrackFault::GZIP_DAMAGED};
   zs.next_out = out;
   zs.avail_out = static_cast<uInt>(room);
   std::size_t left = in_len;
@@ -143,7 +151,7 @@ std::optional<std::size_t> gunzip_into(const unsigned char* in, std::size_t in_l
     }
     const int ret = inflate(&zs, Z_NO_FLUSH);
     if (ret == Z_STREAM_END) {
-      ended = zs.avail_in == 0 && left == 0;
+      ended = true;
       break;
     }
     // Z_BUF_ERROR with input and room given means no progress is possible.
@@ -151,20 +159,36 @@ std::optional<std::size_t> gunzip_into(const unsigned char* in, std::size_t in_l
     if (zs.avail_out == 0) break;              // longer than the room
     if (zs.avail_in == 0 && left == 0) break;  // the stream stops short
   }
-  const std::size_t produced = room - zs.avail_out;
+  Inflated r;
+  r.produced = room - zs.avail_out;
+  r.trailing = zs.avail_in + left;
   inflateEnd(&zs);
-  if (!ended) return std::nullopt;
-  return produced;
-}
-
-TrackDecodeResult failure(std::string message) {
-  TrackDecodeResult r;
-  r.error = std::move(message);
+  if (r.produced == room) {
+    r.fault = TrackFault::CONTENT_LONGER;
+  } else if (!ended) {
+    r.fault = TrackFault::GZIP_DAMAGED;
+  } else if (r.trailing > 0) {
+    r.fault = TrackFault::GZIP_TRAILING;
+  }
   return r;
 }
 
-std::string phase_message(const I18n& i18n, std::string_view key, int number) {
-  return tr_format(i18n.t(key), number);
+TrackDecodeResult failure(TrackProblem problem) {
+  TrackDecodeResult r;
+  r.problem = problem;
+  return r;
+}
+
+TrackDecodeResult failure(TrackFault fault, std::int64_t found = 0, std::int64_t limit = 0) {
+  return failure(TrackProblem{.fault = fault, .found = found, .limit = limit});
+}
+
+TrackProblem fault_of(TrackFault fault) {
+  return {.fault = fault};
+}
+
+TrackProblem phase_fault(TrackFault fault, int number) {
+  return {.fault = fault, .phase = number};
 }
 
 // A number member truncated toward zero; `fallback` when absent or of another kind.
@@ -216,43 +240,60 @@ bool json_depth_within(std::string_view text, int max_depth) {
   return true;
 }
 
-TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n) {
+TrackDecodeResult decode_track_code(std::string_view text) {
   std::string_view code = trim_ascii(text);
   if (code.starts_with(TRACK_CODE_PREFIX)) code.remove_prefix(TRACK_CODE_PREFIX.size());
 
   Bytes env = decode_base64(code);
-  if (env.size < TRACK_CODE_HEADER_BYTES) return failure(i18n.t("err_code_invalid"));
+  if (!env.valid) return failure(TrackFault::BASE64);
+  if (env.size < TRACK_CODE_HEADER_BYTES) {
+    return failure(TrackFault::SHORT_ENVELOPE, static_cast<std::int64_t>(env.size));
+  }
   const unsigned char* b = env.data.get();
   if (std::memcmp(b, TRACK_CODE_MAGIC.data(), TRACK_CODE_MAGIC.size()) != 0) {
-    return failure(i18n.t("err_code_not_track"));
+    return failure(TrackFault::MAGIC);
   }
-  if (b[4] != TRACK_CODE_FORMAT_VERSION) {
-    return failure(tr_format(i18n.t("err_code_version"), static_cast<int>(b[4])));
-  }
+  if (b[4] != TRACK_CODE_FORMAT_VERSION) return failure(TrackFault::VERSION, b[4]);
   const std::uint32_t size =
       static_cast<std::uint32_t>(b[5]) | static_cast<std::uint32_t>(b[6]) << 8 |
       static_cast<std::uint32_t>(b[7]) << 16 | static_cast<std::uint32_t>(b[8]) << 24;
-  if (size > TRACK_CODE_MAX_BYTES) return failure(i18n.t("err_code_size"));
+  if (size > TRACK_CODE_MAX_BYTES) {
+    return failure(TrackFault::DECLARED_SIZE, size, TRACK_CODE_MAX_BYTES);
+  }
 
   // Room for exactly `size` bytes and one more, to tell content that is longer; the text is
-  // inflated straight into the string that keeps it.
+  // inflated straight into the string that keeps it. With a size of 0 there is no text to get.
   std::string json_text(std::size_t{size} + 1, '\0');
-  const std::size_t got =
-      gunzip_into(b + TRACK_CODE_HEADER_BYTES, env.size - TRACK_CODE_HEADER_BYTES,
-                  reinterpret_cast<unsigned char*>(json_text.data()), json_text.size())
-          .value_or(0);
-  if (got != size) return failure(i18n.t("err_code_corrupt_decompress"));
+  if (size > 0) {
+    const Inflated got =
+        gunzip_into(b + TRACK_CODE_HEADER_BYTES, env.size - TRACK_CODE_HEADER_BYTES,
+                    reinterpret_cast<unsigned char*>(json_text.data()), json_text.size());
+    switch (got.fault) {
+      case TrackFault::NONE:
+        break;
+      case TrackFault::CONTENT_LONGER:
+        return failure(got.fault, 0, size);
+      case TrackFault::GZIP_TRAILING:
+        return failure(got.fault, static_cast<std::int64_t>(got.trailing));
+      default:
+        return failure(got.fault);
+    }
+    if (got.produced != size) {
+      return failure(TrackFault::CONTENT_SHORTER, static_cast<std::int64_t>(got.produced), size);
+    }
+  }
   env.data.reset();  // the envelope is done with: hold only the text from here on
   json_text.resize(size);
-  if (!json_depth_within(json_text)) return failure(i18n.t("err_code_corrupt_json"));
-  PrunedJson doc = read_pruned_json(json_text, TRACK_DOCUMENT_SHAPE);
-  if (!doc.ok) return failure(i18n.t("err_code_corrupt_json"));
-
-  if (!doc.value.is_object() || text_member(doc.value, "format") != TRACK_JSON_FORMAT) {
-    return failure(i18n.t("err_code_unknown_format"));
+  if (!json_depth_within(json_text)) {
+    return failure(TrackFault::JSON_TOO_DEEP, 0, TRACK_JSON_MAX_DEPTH);
   }
-  std::string problem = validate_track_data(doc.value, i18n);
-  if (!problem.empty()) return failure(std::move(problem));
+  PrunedJson doc = read_pruned_json(json_text, TRACK_DOCUMENT_SHAPE);
+  if (!doc.ok) return failure(TrackFault::JSON_SYNTAX, static_cast<std::int64_t>(doc.error_at));
+
+  if (!doc.value.is_object()) return failure(TrackFault::NOT_AN_OBJECT);
+  if (text_member(doc.value, "format") != TRACK_JSON_FORMAT) return failure(TrackFault::FORMAT);
+  const TrackProblem problem = validate_track_data(doc.value);
+  if (!problem.ok()) return failure(problem);
   TrackDecodeResult result;
   result.ok = true;
   // The phases list (validated, so present): the last one, should the key be repeated.
@@ -267,108 +308,124 @@ TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n) {
   return result;
 }
 
-std::string validate_track_data(const nlohmann::json& doc, const I18n& i18n) {
-  if (!doc.is_object()) return i18n.t("err_track_no_data");
+TrackProblem validate_track_data(const nlohmann::json& doc) {
+  if (!doc.is_object()) return fault_of(TrackFault::TRACK_MISSING);
   const auto track = doc.find("track");
-  if (track == doc.end() || !track->is_object()) return i18n.t("err_track_no_data");
+  if (track == doc.end() || !track->is_object()) return fault_of(TrackFault::TRACK_MISSING);
 
   const auto name = track->find("name");
   if (name == track->end() || !name->is_string() ||
       trim_text(name->get_ref<const std::string&>()).empty()) {
-    return i18n.t("err_track_no_name");
+    return fault_of(TrackFault::TRACK_NAME);
   }
   const auto loop = track->find("loop_enabled");
-  if (loop != track->end() && !loop->is_boolean()) return i18n.t("err_loop_enabled");
+  if (loop != track->end() && !loop->is_boolean()) return fault_of(TrackFault::LOOP_ENABLED);
 
   const auto phases = doc.find("phases");
   if (phases == doc.end() || !phases->is_array() || phases->empty()) {
-    return i18n.t("err_track_no_phases");
+    return fault_of(TrackFault::PHASES_MISSING);
   }
   if (phases->size() > TRACK_MAX_PHASES) {
-    return tr_format(i18n.t("err_track_too_many_phases"), TRACK_MAX_PHASES);
+    return {.fault = TrackFault::TOO_MANY_PHASES, .limit = TRACK_MAX_PHASES};
   }
   int number = 0;
   for (const json& phase : *phases) {
-    std::string problem = validate_track_phase(phase, ++number, i18n);
-    if (!problem.empty()) return problem;
+    const TrackProblem problem = validate_track_phase(phase, ++number);
+    if (!problem.ok()) return problem;
   }
 
   // Ours, after every rule of the format: a description is shown as text.
-  if (!text_member(*track, "description")) return i18n.t("err_track_no_data");
+  if (!text_member(*track, "description")) return fault_of(TrackFault::DESCRIPTION);
   return {};
 }
 
-std::string validate_track_phase(const nlohmann::json& phase, int n, const I18n& i18n) {
-  if (!phase.is_object()) return phase_message(i18n, "err_phase_invalid", n);
+TrackProblem validate_track_phase(const nlohmann::json& phase, int n) {
+  if (!phase.is_object()) return phase_fault(TrackFault::PHASE_NOT_OBJECT, n);
 
-  if (whole_member(phase, "grid_width", -1) != GRID_W ||
-      whole_member(phase, "grid_height", -1) != GRID_H) {
-    return tr_format(i18n.t("err_phase_board_size"), n, GRID_W, GRID_H);
+  const std::int64_t width = whole_member(phase, "grid_width", -1);
+  if (width != GRID_W) {
+    return {.fault = TrackFault::BOARD_WIDTH, .phase = n, .found = width, .limit = GRID_W};
+  }
+  const std::int64_t height = whole_member(phase, "grid_height", -1);
+  if (height != GRID_H) {
+    return {.fault = TrackFault::BOARD_HEIGHT, .phase = n, .found = height, .limit = GRID_H};
   }
 
   std::bitset<BOARD_CELLS> blocked;
   const auto obstacles = phase.find("obstacles");
   if (obstacles != phase.end()) {
-    if (!obstacles->is_array() || obstacles->size() > TRACK_MAX_OBSTACLES_PER_PHASE) {
-      return phase_message(i18n, "err_phase_obstacles", n);
+    if (!obstacles->is_array()) return phase_fault(TrackFault::OBSTACLES_NOT_LIST, n);
+    if (obstacles->size() > TRACK_MAX_OBSTACLES_PER_PHASE) {
+      return {.fault = TrackFault::TOO_MANY_OBSTACLES,
+              .phase = n,
+              .limit = TRACK_MAX_OBSTACLES_PER_PHASE};
     }
+    int element = 0;
     for (const json& entry : *obstacles) {
       const auto cell = parse_track_cell(entry);
-      if (!cell) return phase_message(i18n, "err_phase_obstacle_pos", n);
+      if (!cell) return {.fault = TrackFault::OBSTACLE_CELL, .phase = n, .element = element};
       blocked.set(static_cast<std::size_t>(cell_index(*cell)));
+      ++element;
     }
   }
 
   const auto start_it = phase.find("snake_start");
   const auto start = start_it == phase.end() ? std::nullopt : parse_track_cell(*start_it);
-  if (!start) return phase_message(i18n, "err_phase_snake_start", n);
+  if (!start) return phase_fault(TrackFault::SNAKE_START, n);
   if (blocked.test(static_cast<std::size_t>(cell_index(*start)))) {
-    return phase_message(i18n, "err_phase_snake_on_obstacle", n);
+    return {.fault = TrackFault::SNAKE_ON_OBSTACLE, .phase = n, .cell = *start};
   }
 
   const auto dir = text_member(phase, "snake_start_dir");
   if (!dir || (*dir != "up" && *dir != "down" && *dir != "left" && *dir != "right")) {
-    return phase_message(i18n, "err_phase_direction", n);
+    return phase_fault(TrackFault::DIRECTION, n);
   }
 
   bool door_enabled = false;
   if (const auto it = phase.find("door_enabled"); it != phase.end()) {
     const auto flag = json_bool(*it);
-    if (!flag) return phase_message(i18n, "err_phase_door_side", n);
+    if (!flag) return phase_fault(TrackFault::DOOR_FLAG, n);
     door_enabled = *flag;
   }
   if (door_enabled) {
     const auto side = text_member(phase, "door_side");
     if (!side || (*side != "left" && *side != "right")) {
-      return phase_message(i18n, "err_phase_door_side", n);
+      return phase_fault(TrackFault::DOOR_SIDE, n);
     }
     const std::int64_t row = whole_member(phase, "door_row", -1);
     if (row < TRACK_DOOR_ROW_MIN || row > TRACK_DOOR_ROW_MAX) {
-      return phase_message(i18n, "err_phase_door_row", n);
+      return {.fault = TrackFault::DOOR_ROW,
+              .phase = n,
+              .found = row,
+              .limit = row < TRACK_DOOR_ROW_MIN ? TRACK_DOOR_ROW_MIN : TRACK_DOOR_ROW_MAX};
     }
   }
 
   const auto food = phase.find("food_points");
   if (food != phase.end()) {
-    if (!food->is_array() || food->size() > TRACK_MAX_FOOD_PER_PHASE) {
-      return phase_message(i18n, "err_phase_fixed_food", n);
+    if (!food->is_array()) return phase_fault(TrackFault::FOOD_NOT_LIST, n);
+    if (food->size() > TRACK_MAX_FOOD_PER_PHASE) {
+      return {.fault = TrackFault::TOO_MANY_FOOD, .phase = n, .limit = TRACK_MAX_FOOD_PER_PHASE};
     }
+    int element = 0;
     for (const json& entry : *food) {
       const auto cell = parse_track_cell(entry);
-      if (!cell) return phase_message(i18n, "err_phase_fixed_food_pos", n);
+      if (!cell) return {.fault = TrackFault::FOOD_CELL, .phase = n, .element = element};
       if (blocked.test(static_cast<std::size_t>(cell_index(*cell)))) {
-        return phase_message(i18n, "err_phase_food_on_obstacle", n);
+        return {
+            .fault = TrackFault::FOOD_ON_OBSTACLE, .phase = n, .element = element, .cell = *cell};
       }
+      ++element;
     }
   }
 
   if (const auto it = phase.find("target_score"); it != phase.end()) {
     const auto target = json_number(*it);
-    if (!target || *target <= 0.0) return phase_message(i18n, "err_phase_target_score", n);
+    if (!target || *target <= 0.0) return phase_fault(TrackFault::TARGET_SCORE, n);
   }
 
   // Ours, after every rule of the format: the name is shown in the HUD as text.
-  if (!text_member(phase, "name")) return phase_message(i18n, "err_phase_invalid", n);
+  if (!text_member(phase, "name")) return phase_fault(TrackFault::PHASE_NAME, n);
   return {};
 }
 

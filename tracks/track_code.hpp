@@ -1,5 +1,6 @@
 // Track codes: the text a player pastes into the import screen, turned into a validated track
-// document or into the one localised message that names the first problem found.
+// document or into the first problem found (tracks/track_problem.hpp), which the import screen
+// puts into words.
 //
 // A code is, outside in: optional white space, the optional prefix "VCTRACK1:", and Base64 of the
 // envelope "VCTK", version byte 1, the JSON text's size as 4 bytes little-endian, and the JSON
@@ -14,32 +15,32 @@
 // - Base64: the standard alphabet, with "-" and "_" (the URL-safe alphabet) read as "+" and "/";
 //   the "=" padding may be left out. Any other character, "=" anywhere but at the end, more "="
 //   than the last group needs, or a last group of a single character makes the text invalid
-//   Base64, which yields no bytes ("err_code_invalid"). Unused low bits of the last group are
-//   ignored.
+//   Base64 (TrackFault::BASE64). Unused low bits of the last group are ignored.
 // - The payload must be exactly one gzip stream: bytes after its end (trailing garbage or a
-//   second gzip member) make it corrupt ("err_code_corrupt_decompress").
+//   second gzip member) make it corrupt (GZIP_TRAILING). A declared size of 0 leaves no text,
+//   whatever the payload holds, and the empty text is no JSON (JSON_SYNTAX).
 // - The JSON text must be valid UTF-8 and nest arrays and objects at most 64 deep (the document
-//   object itself counts as one level); deeper text is refused as "err_code_corrupt_json" before
-//   it is parsed, so that no later copy, save or load of the track can exhaust the stack. A UTF-8
+//   object itself counts as one level); deeper text is refused (JSON_TOO_DEEP) before it is
+//   parsed, so that no later copy, save or load of the track can exhaust the stack. A UTF-8
 //   byte order mark at the start of the text is skipped.
-// - A `format` member that is not a string is not the expected text: "err_code_unknown_format".
+// - A `format` member that is not a string is not the expected text (FORMAT).
 //
-// Values of kinds the document's rules do not expect are refused with the message of the field
+// Values of kinds the document's rules do not expect are refused with the fault of the field
 // concerned, never converted:
-// - `grid_width`, `grid_height`, `door_row` that are not numbers: their message, as if absent.
-// - `snake_start_dir`, `door_side` that are not strings: their message.
-// - `door_enabled` that is neither a boolean nor a number (null, a text, a list...):
-//   "err_phase_door_side", the message of the door, at the place of the door test.
-// - A track `description` that is not a string: "err_track_no_data"; a phase `name` that is not
-//   a string: "err_phase_invalid". These two are tested last, after every phase for the
-//   description and after the target score for the phase name, so that they never hide a fault
-//   that the format itself names.
+// - `grid_width`, `grid_height`, `door_row` that are not numbers: their fault, as if absent.
+// - `snake_start_dir`, `door_side` that are not strings: their fault.
+// - `door_enabled` that is neither a boolean nor a number (null, a text, a list...): DOOR_FLAG,
+//   told to the player as a fault of the door, at the place of the door test.
+// - A track `description` that is not a string: DESCRIPTION; a phase `name` that is not a string:
+//   PHASE_NAME. These two are tested last, after every phase for the description and after the
+//   target score for the phase name, so that they never hide a fault that the format itself
+//   names.
 // - Track names are trimmed as the game trims every text it shows (white space and control
 //   characters, Unicode spaces included) before the blank test.
 //
 // Memory: the Base64 is decoded into one buffer of three quarters of the code's length, freed
-// once inflated; the text gets exactly its declared size plus one byte, and is kept; it is read once
-// into a tree of only what validation and play read (tracks/pruned_json.hpp), whose size is
+// once inflated; the text gets exactly its declared size plus one byte, and is kept; it is read
+// once into a tree of only what validation and play read (tracks/pruned_json.hpp), whose size is
 // bounded by the limits on phases, cells and fruit, and by the lengths of the texts it keeps:
 // members of their own, however many values they hold, cost only their text.
 #pragma once
@@ -51,7 +52,7 @@
 #include <string_view>
 
 #include "core/cell.hpp"
-#include "i18n/i18n.hpp"
+#include "tracks/track_problem.hpp"
 
 inline constexpr std::string_view TRACK_CODE_PREFIX = "VCTRACK1:";
 inline constexpr std::string_view TRACK_CODE_MAGIC = "VCTK";
@@ -92,8 +93,8 @@ inline constexpr std::size_t TRACK_LIBRARY_MAX_BYTES = 32 * 1024 * 1024;
 
 struct TrackDecodeResult {
   bool ok = false;
-  // The localised message of the first failure; empty on success.
-  std::string error;
+  // The first fault found; TrackFault::NONE on success.
+  TrackProblem problem;
   // On success: the document's JSON text as the code carries it, and what the game reads of it
   // (TRACK_DOCUMENT_SHAPE: the track's name, description and looping, and the phases without
   // the members of their own they may carry, which stay in `text`); null otherwise.
@@ -107,12 +108,13 @@ struct TrackDecodeResult {
 };
 
 // Runs every step of decoding a pasted code, the validation of the document last.
-TrackDecodeResult decode_track_code(std::string_view text, const I18n& i18n);
+TrackDecodeResult decode_track_code(std::string_view text);
 
-// The message of the document's first fault, or "" when it is a valid track.
-std::string validate_track_data(const nlohmann::json& doc, const I18n& i18n);
-// The message of the phase's first fault (`number` counts from 1), or "" when it is valid.
-std::string validate_track_phase(const nlohmann::json& phase, int number, const I18n& i18n);
+// The document's first fault; TrackFault::NONE when it is a valid track.
+TrackProblem validate_track_data(const nlohmann::json& doc);
+// The phase's first fault (`number` counts from 1, and is the problem's `phase`); TrackFault::NONE
+// when it is valid.
+TrackProblem validate_track_phase(const nlohmann::json& phase, int number);
 
 // A cell [x, y] of two numbers, each truncated toward zero, lying on the board; nothing for any
 // other value. Also what play uses to read obstacles, fixed fruit and the start.

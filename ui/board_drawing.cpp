@@ -2,7 +2,7 @@
 // door and the snake, painted in that order from the state of the moment.
 #include <cmath>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 namespace {
 constexpr Color BOARD_BG{0.13f, 0.13f, 0.16f};
@@ -29,17 +29,17 @@ Color Main::_blink_palette_color(int offset, std::int64_t now_ms) {
   return BLINK_PALETTE[idx];
 }
 
-Color Main::_power_fruit_color(const std::string& type, std::int64_t now_ms) {
-  if (type == "purple") return POWER_PURPLE;
-  if (type == "yellow") return POWER_YELLOW;
-  if (type == "green") return POWER_GREEN;
-  if (type == "wide") return POWER_WIDE;
+Color Main::_power_fruit_color(PowerFruitKind type, std::int64_t now_ms) {
+  if (type == PowerFruitKind::PURPLE) return POWER_PURPLE;
+  if (type == PowerFruitKind::YELLOW) return POWER_YELLOW;
+  if (type == PowerFruitKind::GREEN) return POWER_GREEN;
+  if (type == PowerFruitKind::WIDE) return POWER_WIDE;
   return _blink_palette_color(0, now_ms);
 }
 
 Color Main::_food_color(const FoodItem& f) const {
   if (!rotten_fruits_enabled) return FRUIT_FRESH;
-  const double age = _food_age(f);
+  const double age = now() - f.spawn_time;
   if (age < ROTTEN_WARNING_AFTER) return FRUIT_FRESH;
   if (age < ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION) {
     // Whole 0.2 s steps since the warning began; a small epsilon keeps 30.2 s in step 1 despite
@@ -59,8 +59,8 @@ void Main::_draw_door(Canvas& canvas) const {
   const double t = static_cast<double>(_now_ms());
   const float p = static_cast<float>(0.6 + 0.4 * std::sin(t / 140.0));
   const Color door{1.0f, 0.6f + 0.3f * p, 0.1f + 0.2f * p};
-  const double top = board_offset_y + CELL_SIZE * (door_row - 1) + 2;
-  const double x = door_exit_dir.x < 0 ? board_offset_x - 26 : board_offset_x + BOARD_PIXEL_W;
+  const double top = board_offset_y + CELL_SIZE * (round().door_row - 1) + 2;
+  const double x = round().door_exit_dir.x < 0 ? board_offset_x - 26 : board_offset_x + BOARD_PIXEL_W;
   canvas.fill_rect(x, top, 26, 3 * CELL_SIZE - 4, door);
 }
 
@@ -77,24 +77,24 @@ void Main::_draw_board(Canvas& canvas) const {
   }
 
   const std::int64_t now_ms = _now_ms();
-  for (const FoodItem& f : food_list) _draw_cell(canvas, f.pos, _food_color(f));
-  if (power_fruit) _draw_cell(canvas, power_fruit->pos, _power_fruit_color(power_fruit->type, now_ms));
-  if (mouse) {
-    _draw_cell(canvas, mouse_burrow, BURROW);
-    _draw_cell(canvas, mouse->pos, MOUSE);
+  for (const FoodItem& f : round().food_list) _draw_cell(canvas, f.pos, _food_color(f));
+  if (round().power_fruit) _draw_cell(canvas, round().power_fruit->pos, _power_fruit_color(round().power_fruit->type, now_ms));
+  if (round().mouse) {
+    _draw_cell(canvas, round().mouse_burrow, BURROW);
+    _draw_cell(canvas, round().mouse->pos, MOUSE);
   }
-  for (Cell o : obstacles) _draw_cell(canvas, o, OBSTACLE);
-  if (door_open) _draw_door(canvas);
+  for (Cell o : round().obstacles) _draw_cell(canvas, o, OBSTACLE);
+  if (round().door_open) _draw_door(canvas);
 
-  for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
-    const Cell c = snake[i];
+  for (int i = 0; i < static_cast<int>(round().snake.size()); ++i) {
+    const Cell c = round().snake[i];
     if (!in_board(c)) continue;
     Color color = i == 0 ? SNAKE_HEAD : SNAKE_BODY;
-    if (phase_mode_active) color = _blink_palette_color(2 * i, now_ms);
+    if (round().phase_mode_active) color = _blink_palette_color(2 * i, now_ms);
     _draw_cell(canvas, c, color);
-    if (wide_level > 0) {
+    if (round().wide_level > 0) {
       Cell offsets[2];
-      const int n = _wide_perp_offsets_into(_segment_dir(snake, i), offsets);
+      const int n = round()._wide_perp_offsets_into(round()._segment_dir(round().snake, i), offsets);
       for (int k = 0; k < n; ++k) {
         if (in_board(c + offsets[k])) _draw_cell(canvas, c + offsets[k], color);
       }

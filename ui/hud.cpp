@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "audio/game_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
@@ -29,7 +29,9 @@ std::int64_t bits_of(double v) {
 
 namespace {
 // Whole seconds left, taken upward and never below 0 (9.2 s shows 10, 0.2 s shows 1).
-int seconds_left(const Timer& t) { return std::max(0, static_cast<int>(std::ceil(t.time_left() - 1e-9))); }
+int seconds_left(const RoundTimer& t, double now) {
+  return std::max(0, static_cast<int>(std::ceil(t.time_left(now) - 1e-9)));
+}
 
 // To the nearest whole pixel, halves away from zero.
 double round_half_away(double v) { return std::round(v); }
@@ -154,14 +156,14 @@ void Main::_set_effect_visible(bool on) {
 }
 
 std::string Main::_level_text() const {
-  if (!active_track) return tr_format(t("level_number"), current_level);
-  if (active_track_completed) return t("level_track_complete");
+  if (!active_track) return tr_format(t("level_number"), round().current_level);
+  if (round().active_track_completed) return t("level_track_complete");
   std::string suffix;
-  if (const TrackPhase* phase = _current_phase()) {
+  if (const TrackPhase* phase = round()._current_phase()) {
     const std::string name = trim_text(phase->name);
     if (!name.empty()) suffix = tr_format(t("level_phase_name_suffix"), name);
   }
-  return tr_format(t("level_phase"), active_track_phase_index + 1,
+  return tr_format(t("level_phase"), round().active_track_phase_index + 1,
                    static_cast<int>(active_track->phases.size()), suffix);
 }
 
@@ -193,34 +195,35 @@ void Main::_set_hud_text(HudTextMemo& memo, Label* label, const std::array<std::
 
 void Main::_update_score_label() {
   if (!ui) return;
+  _sync_round();  // the level and door texts follow the options and the track as they are now
   const bool desktop = layout_mode == LayoutMode::DESKTOP;
-  _set_hud_text(hud_score_memo_, score_label, {score, desktop}, [&] {
-    return desktop ? tr_format(t("hud_score"), score) : tr_format("%d", score);
+  _set_hud_text(hud_score_memo_, score_label, {round().score, desktop}, [&] {
+    return desktop ? tr_format(t("hud_score"), round().score) : tr_format("%d", round().score);
   });
 
   // What the level text is made of (_level_text): the level, or the track's phase and its name.
-  std::array<std::int64_t, 6> level_key{0, current_level, 0, 0, 0, 0};
+  std::array<std::int64_t, 6> level_key{0, round().current_level, 0, 0, 0, 0};
   if (active_track) {
     std::int64_t name_key = 0;
-    if (const TrackPhase* phase = _current_phase()) {
+    if (const TrackPhase* phase = round()._current_phase()) {
       name_key = static_cast<std::int64_t>(std::hash<std::string>{}(phase->name));
     }
-    level_key = {1, active_track_completed, active_track_phase_index,
+    level_key = {1, round().active_track_completed, round().active_track_phase_index,
                  static_cast<std::int64_t>(active_track->phases.size()), name_key, 0};
   }
-  const bool levels = _levels_active();
-  const bool left = door_exit_dir.x < 0;
+  const bool levels = levels_enabled || active_track != nullptr;
+  const bool left = round().door_exit_dir.x < 0;
   auto door_text = [&] { return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right")); };
   if (!desktop) {
     level_row->set_visible(levels_enabled || active_track != nullptr);
     _set_hud_text(hud_level_memo_, level_label, level_key, [&] { return _level_text(); });
-    _set_door_msg_visible(levels && door_open);
-    if (door_open) _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
+    _set_door_msg_visible(levels && round().door_open);
+    if (round().door_open) _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
   } else {
     level_row->set_visible(false);
     _set_door_msg_visible(levels);
     if (levels) {
-      if (door_open) {
+      if (round().door_open) {
         _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
       } else {
         std::array<std::int64_t, 6> key = level_key;
@@ -231,7 +234,7 @@ void Main::_update_score_label() {
   }
 
   // The effect shown, by priority: 1 ghost mode, 2 speed boost, 3 wide, 0 none.
-  const int effect = phase_mode_active ? 1 : speed_boost_active ? 2 : wide_level > 0 ? 3 : 0;
+  const int effect = round().phase_mode_active ? 1 : round().speed_boost_active ? 2 : round().wide_level > 0 ? 3 : 0;
   if (effect == 0) {
     _set_effect_visible(false);
     return;
@@ -246,21 +249,21 @@ void Main::_update_score_label() {
     hud_effect_icon_kind_ = effect;
   }
   if (effect == 1) {
-    const int secs = seconds_left(phase_mode_timer);
+    const int secs = seconds_left(round().phase_mode_timer, now());
     // The countdowns format into the memo's own storage: a second going by allocates nothing.
     _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs}, [&](std::string& out) {
       i18n.t_into(hud_effect_pattern_, "effect_ghost");
       tr_format_into(out, hud_effect_pattern_, secs);
     });
   } else if (effect == 2) {
-    const int secs = seconds_left(speed_boost_timer);
+    const int secs = seconds_left(round().speed_boost_timer, now());
     _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs}, [&](std::string& out) {
       i18n.t_into(hud_effect_pattern_, "effect_boost");
       tr_format_into(out, hud_effect_pattern_, secs);
     });
   } else {
-    const int secs = seconds_left(wide_timer);
-    const bool double_fat = wide_level >= WIDE_MAX_LEVEL;
+    const int secs = seconds_left(round().wide_timer, now());
+    const bool double_fat = round().wide_level >= WIDE_MAX_LEVEL;
     _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs, double_fat},
                   [&](std::string& out) {
                     i18n.t_into(hud_effect_word_, double_fat ? "wide_word_double_fat" : "wide_word_fat");
@@ -273,19 +276,20 @@ void Main::_update_score_label() {
 
 void Main::_update_speed_label() {
   if (ui) {
+    _sync_round();  // the slow-down at a wall follows the assisted option as it is now
     const bool desktop = layout_mode == LayoutMode::DESKTOP;
     auto show = [&](double mps, bool now) {
       _set_hud_text(
           hud_speed_memo_, speed_label, {bits_of(mps), desktop},
           [&] { return tr_format(t(desktop ? "speed_label_full" : "speed_label"), mps); }, now);
     };
-    show(displayed_speed_mps(), true);
+    show(round().displayed_speed_mps(), true);
     // The speeds the slow-down at a wall can still show at this speed are formatted with it, so
     // that the movement ticks near a wall find their texts ready.
-    if (_wall_slowdown_applies()) {
-      const double interval = _interval_before_walls();
+    if (round()._wall_slowdown_applies()) {
+      const double interval = round()._interval_before_walls();
       for (int d = 0; d < WALL_SLOWDOWN_DISTANCE; ++d) {
-        show(CELL_SIZE_METERS / _wall_slowed_interval(interval, d), false);
+        show(CELL_SIZE_METERS / round()._wall_slowed_interval(interval, d), false);
       }
       show(CELL_SIZE_METERS / interval, false);
     }
@@ -299,8 +303,8 @@ void Main::_update_autoplay_label() {
 
 void Main::_on_frame() {
   if (audio) audio->update(now());  // the music cross-fade moves with the frame clock
-  if (app_state == AppState::PLAYING && !game_over &&
-      (phase_mode_active || speed_boost_active || wide_level > 0)) {
+  if (app_state == AppState::PLAYING && !round().game_over &&
+      (round().phase_mode_active || round().speed_boost_active || round().wide_level > 0)) {
     _update_score_label();
   }
 }

@@ -1,5 +1,5 @@
 // The frame: per-frame work, the board's redraw on request, and the widget layer's layout.
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/focused_field.hpp"
 #include "ui/widgets/ui_root.hpp"
 

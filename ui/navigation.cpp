@@ -1,7 +1,7 @@
 // Moving between screens: the screen switch, the navigation handlers, the change of language
 // with its rebuild of every widget, and the donation screen.
 #include "audio/main_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"

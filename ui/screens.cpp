@@ -1,7 +1,7 @@
 // The widgets of every screen: built in code at start and again after a change of language.
 #include <cmath>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"

@@ -17,8 +17,8 @@ add_compile_options(-Wall -Wextra)
 
 # The same core as the desktop's vc_core, from the same folders.
 file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp game/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp settings/*.cpp
-  tracks/*.cpp audio/*.cpp)
+  core/*.cpp game/*.cpp app/main_*.cpp app/screens/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp
+  records/*.cpp settings/*.cpp tracks/*.cpp audio/*.cpp)
 add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
 target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
 # nlohmann and fmt are header-only here (their headers copied into the prefix).

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/game_audio.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
@@ -73,7 +73,7 @@ struct AudioGame {
   // A classic game in play whose snake stands still, so that it lives as long as the test needs.
   void start_still_game() {
     main._on_start_game_pressed();
-    main.move_timer.stop();
+    main.mutable_round().move_timer.stop();
   }
 
   // The effect assets started since `from`, an index into the device's calls.

@@ -49,8 +49,8 @@ TEST(AudioEventsTest, APlacedMouseFadesFromTheGameMusicToTheMouseTheme) {
   AudioGame g;
   g.start_still_game();
   g.runner.advance(1.0);
-  g.main._spawn_mouse();
-  ASSERT_TRUE(g.main.mouse.has_value());
+  g.main.run_rule(&Round::_spawn_mouse);
+  ASSERT_TRUE(g.main.mutable_round().mouse.has_value());
   EXPECT_TRUE(g.player(GameAudio::MOUSE).playing);
   EXPECT_DOUBLE_EQ(g.player(GameAudio::MOUSE).level_db, SILENT_DB);
   EXPECT_DOUBLE_EQ(g.device().position(GameAudio::MOUSE), 0.0);
@@ -75,13 +75,13 @@ TEST(AudioEventsTest, TheGameMusicComesBackWhenTheMouseIsCaughtOrEscapes) {
     SCOPED_TRACE(testing::Message() << (r.caught ? "caught" : "escaped") << " after " << r.after);
     AudioGame g;
     g.start_still_game();
-    g.main._spawn_mouse();
+    g.main.run_rule(&Round::_spawn_mouse);
     const double game_started = g.device().channel(GameAudio::GAME).started_at;
     g.runner.advance(r.after);
     if (r.caught) {
-      g.main._resolve_mouse_caught();
+      g.main.run_rule(&Round::_resolve_mouse_caught);
     } else {
-      g.main._resolve_mouse_escaped();
+      g.main.run_rule(&Round::_resolve_mouse_escaped);
     }
     EXPECT_TRUE(g.player(GameAudio::GAME).playing);
     EXPECT_EQ(g.starts(GameAudio::GAME), r.restarted ? 2 : 1);
@@ -103,10 +103,10 @@ TEST(AudioEventsTest, TheGameMusicComesBackWhenTheMouseIsCaughtOrEscapes) {
 TEST(AudioEventsTest, TheRoundResetCancelsTheFadeAndPlaysTheGameMusicAtFullLevel) {
   AudioGame g;
   g.start_still_game();
-  g.main._spawn_mouse();
+  g.main.run_rule(&Round::_spawn_mouse);
   g.runner.advance(0.5);
   g.main._reset_round_state(true);  // the level-load pause after a door
-  g.main.move_timer.stop();
+  g.main.mutable_round().move_timer.stop();
   g.runner.advance(2.0);
   EXPECT_FALSE(g.main.audio->crossfading());
   expect_only_playing(g, GameAudio::GAME);
@@ -125,7 +125,7 @@ TEST(AudioEventsTest, TheGameOverPanelIsSilentAfterTheDeathSound) {
     SCOPED_TRACE(r.cause);
     AudioGame g;
     g.start_still_game();
-    g.main._spawn_mouse();
+    g.main.run_rule(&Round::_spawn_mouse);
     g.runner.advance(0.3);  // in the middle of the fade towards the mouse theme
     const std::size_t from = g.device().calls().size();
     g.main._end_game(r.cause);
@@ -151,7 +151,7 @@ TEST(AudioEventsTest, TheGameOverScoresButtonStartsTheMenuMusic) {
 TEST(AudioEventsTest, AnyScreenButPlayLeavesOnlyTheMenuMusic) {
   AudioGame g;
   g.start_still_game();
-  g.main._spawn_mouse();
+  g.main.run_rule(&Round::_spawn_mouse);
   g.runner.advance(0.5);  // both game themes sound, the fade half done
   g.main._set_screen(AppState::ABOUT);
   EXPECT_FALSE(g.main.audio->crossfading());
@@ -162,13 +162,13 @@ TEST(AudioEventsTest, AnyScreenButPlayLeavesOnlyTheMenuMusic) {
 TEST(AudioEventsTest, WithoutTheMouseThemeTheGameMusicStaysAtFullLevel) {
   AudioGame g(every_sound_but(MOUSE_THEME_PATH));
   g.start_still_game();
-  g.main._spawn_mouse();
-  ASSERT_TRUE(g.main.mouse.has_value());
+  g.main.run_rule(&Round::_spawn_mouse);
+  ASSERT_TRUE(g.main.mutable_round().mouse.has_value());
   g.runner.advance(1.5);
   expect_only_playing(g, GameAudio::GAME);
   EXPECT_DOUBLE_EQ(g.player(GameAudio::GAME).level_db, 0.0);
   EXPECT_NEAR(g.gain(GameAudio::GAME), 0.8 * MUSIC_HEADROOM, 1e-9);
-  g.main._resolve_mouse_caught();
+  g.main.run_rule(&Round::_resolve_mouse_caught);
   g.runner.advance(1.5);
   expect_only_playing(g, GameAudio::GAME);
   EXPECT_DOUBLE_EQ(g.player(GameAudio::GAME).level_db, 0.0);

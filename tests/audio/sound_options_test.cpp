@@ -133,7 +133,7 @@ TEST(AudioWebHoldTest, HoldsBackMusicButNotEffects) {
   AudioGame g(every_sound(), /*web=*/true);
   g.start_still_game();  // the game is started without a press, as a tool may do
   EXPECT_FALSE(g.player(GameAudio::GAME).playing);
-  g.main._spawn_mouse();
+  g.main.run_rule(&Round::_spawn_mouse);
   EXPECT_FALSE(g.player(GameAudio::MOUSE).playing);
   EXPECT_FALSE(g.main.audio->crossfading());
   g.main._play_sfx(SFX_EAT);
@@ -162,7 +162,7 @@ TEST(AudioWebHoldTest, APressBeforeTheSoundOutputRunsLiftsTheHoldOnlyOnceItRuns)
     g.platform.sound_output = false;
     g.main.handle_input(event(InputType::TOUCH_PRESS));
     if (r.then != Then::NOTHING) g.start_still_game();
-    if (r.then == Then::MOUSE) g.main._spawn_mouse();
+    if (r.then == Then::MOUSE) g.main.run_rule(&Round::_spawn_mouse);
     if (r.then == Then::GAME_OVER) g.main._end_game("wall");
     lift_audio_hold_when_sound_runs(g.main);  // a frame while nothing can be heard
     EXPECT_FALSE(g.main.audio_unlocked);

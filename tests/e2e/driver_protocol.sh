@@ -5,7 +5,7 @@
 # widget side: the menu's widgets listed and pressed, the language button cycling through every
 # locale and saving each, text typed into a focused field. Last the data side: the data files as
 # the driver reads them, the track code decoder on its own, and a sample track imported through
-# the screens.
+# the screens and played.
 # Usage: driver_protocol.sh GAME_BINARY VC_DRIVER
 set -euo pipefail
 exec /usr/bin/python3 - "$2" "$(cd "$(dirname "$0")/../.." && pwd)" <<'PY'
@@ -323,6 +323,19 @@ steps = [s.send({"cmd": "press", "id": "menu_tracks"}),
          s.send({"cmd": "press", "id": "track_import_validate"})]
 library = s.send({"cmd": "state"}).get("state", {}).get("imported_tracks")
 stored = s.send({"cmd": "files"}).get("files", {}).get("tracks.json")
+# Played, its first phase reads as play reads it: cells, and directions as unit cells.
+track_id = (library or [{}])[0].get("id")
+s.send({"cmd": "press", "id": f"track_open:{track_id}"})
+s.send({"cmd": "press", "id": "btn_play"})
+phase = s.send({"cmd": "call", "op": "_current_phase"}).get("result") or {}
+first = sample_doc["phases"][0]
+units = {"up": [0, -1], "down": [0, 1], "left": [-1, 0], "right": [1, 0]}
+check(phase.get("obstacles") == first.get("obstacles", [])
+      and phase.get("snake_start") == first["snake_start"]
+      and phase.get("snake_start_dir") == units[first["snake_start_dir"]]
+      and phase.get("food_points") == first.get("food_points", [])
+      and phase.get("name") == first.get("name", ""),
+      f"the playing phase is the sample's first, got {str(phase)[:200]}")
 check(s.close() == 0, "the import session ends with its input")
 check(all(ans.get("ok") for ans in steps), f"every step of the import is taken, got {steps}")
 check(isinstance(library, list) and len(library) == 1

@@ -48,19 +48,19 @@ TEST_P(AutoplayChoiceTest, OneMove) {
   game.set_board(c.snake, c.dir);
   m.auto_play = true;
   m.rotten_fruits_enabled = c.rotten_option;
-  m.obstacles = c.obstacles;
+  m.mutable_round().obstacles = c.obstacles;
   for (const Fruit& f : c.fruits) game.add_fruit(f.pos, f.age);
   if (c.mouse) {
-    m.mouse = MouseState{*c.mouse};
-    m.mouse_burrow = {19 - c.mouse->x, 29 - c.mouse->y};
+    m.mutable_round().mouse = MouseState{*c.mouse};
+    m.mutable_round().mouse_burrow = {19 - c.mouse->x, 29 - c.mouse->y};
   }
-  if (c.power_fruit) m.power_fruit = PowerFruit{*c.power_fruit, "yellow"};
+  if (c.power_fruit) m.mutable_round().power_fruit = PowerFruit{*c.power_fruit, PowerFruitKind::YELLOW};
   if (c.door_open) {
-    m.door_open = true;
-    m.door_row = 10;
-    m.door_exit_dir = DIR_LEFT;
+    m.mutable_round().door_open = true;
+    m.mutable_round().door_row = 10;
+    m.mutable_round().door_exit_dir = DIR_LEFT;
   }
-  const Cell chosen = m._compute_auto_direction();
+  const Cell chosen = m.run_rule(&Round::_compute_auto_direction);
   EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), chosen), c.allowed.end())
       << "chose (" << chosen.x << ", " << chosen.y << ")";
 }
@@ -127,18 +127,18 @@ TEST_P(AutoplayDoorTest, WithNoFruitLeftItMakesForTheDoorAndOutThroughIt) {
   const Cell exit_dir = GetParam();
   m.levels_enabled = true;
   game.set_board({{10, 20}, {10, 21}, {10, 22}}, DIR_UP);
-  m.door_open = true;
-  m.door_row = 10;
-  m.door_exit_dir = exit_dir;
+  m.mutable_round().door_open = true;
+  m.mutable_round().door_row = 10;
+  m.mutable_round().door_exit_dir = exit_dir;
   m.auto_play = true;
   const Cell target{exit_dir == DIR_LEFT ? 0 : GRID_W - 1, 10};
   const int steps = std::abs(target.x - 10) + std::abs(target.y - 20);
 
   for (int i = 0; i < steps; ++i) m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
-  EXPECT_EQ(m.snake.front(), target) << "by a shortest way";
-  EXPECT_EQ(m._compute_auto_direction(), exit_dir);
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().snake.front(), target) << "by a shortest way";
+  EXPECT_EQ(m.run_rule(&Round::_compute_auto_direction), exit_dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayDoorTest, ::testing::Values(DIR_LEFT, DIR_RIGHT));
@@ -163,7 +163,7 @@ TEST_P(AutoplayFallbackTest, OneCellAhead) {
   std::vector<Cell> snake;
   for (int i = 0; i < c.length; ++i) snake.push_back({c.head.x - c.dir.x * i, c.head.y - c.dir.y * i});
   game.set_board(snake, c.dir);
-  EXPECT_EQ(m._fallback_safe_direction(c.blocked, c.head, c.rotten), c.expected);
+  EXPECT_EQ(m.run_rule(&Round::_fallback_safe_direction, c.blocked, c.head, c.rotten), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,18 +191,18 @@ TEST_F(AutoplayTest, ThePilotLeavesTheQueueAloneAndAKeyTakesOver) {
   game.set_board(classic_snake(), DIR_RIGHT);
   game.add_fruit({12, 15});
   m.auto_play = true;
-  m.direction_queue = {DIR_UP};
+  m.mutable_round().direction_queue = {DIR_UP};
   m._on_tick();
-  EXPECT_EQ(m.snake.front(), (Cell{10, 15})) << "the pilot steers, not the queue";
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_UP});
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 15})) << "the pilot steers, not the queue";
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP});
 
   m._on_input_event(key_press(Key::DOWN));
   EXPECT_FALSE(m.auto_play);
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_DOWN}) << "the old queue was cleared";
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN}) << "the old queue was cleared";
   m._on_tick();
-  EXPECT_EQ(m.snake.front(), (Cell{10, 16}));
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 16}));
   m._on_tick();
-  EXPECT_EQ(m.snake.front(), (Cell{10, 17})) << "the pilot does not come back";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 17})) << "the pilot does not come back";
 }
 
 // ---- Continuous autoplay -------------------------------------------------------------------------
@@ -230,25 +230,25 @@ TEST_P(AutoplayRestartTest, AfterADeath) {
     m._on_autoplay_menu_pressed();
   }
   if (c.touch_during_the_game) m._on_input_event(pointer(InputType::TOUCH_PRESS, 100, 100));
-  m.score = 7;
+  m.mutable_round().score = 7;
   m._end_game("wall");
-  ASSERT_TRUE(m.game_over);
+  ASSERT_TRUE(m.mutable_round().game_over);
   EXPECT_EQ(m.autoplay_restart_timer.running(), c.waits);
   if (c.after_death) c.after_death(m);
 
   game.runner.advance(2.4);
-  EXPECT_TRUE(m.game_over) << "nothing before 2.5 s";
+  EXPECT_TRUE(m.mutable_round().game_over) << "nothing before 2.5 s";
   game.runner.advance(0.2);
   if (c.restarts) {
-    EXPECT_FALSE(m.game_over);
+    EXPECT_FALSE(m.mutable_round().game_over);
     EXPECT_TRUE(m.auto_play);
     EXPECT_EQ(m.app_state, AppState::PLAYING);
-    EXPECT_EQ(m.score, 0);
-    EXPECT_EQ(m.snake, classic_snake());
+    EXPECT_EQ(m.mutable_round().score, 0);
+    EXPECT_EQ(m.mutable_round().snake, classic_snake());
   } else {
     game.runner.advance(3.0);
-    EXPECT_TRUE(m.game_over);
-    EXPECT_EQ(m.score, 7);
+    EXPECT_TRUE(m.mutable_round().game_over);
+    EXPECT_EQ(m.mutable_round().score, 7);
   }
 }
 
@@ -284,12 +284,12 @@ TEST_P(AutoplayHandStartTest, CancelsTheWaitingRestart) {
   ASSERT_TRUE(m.autoplay_restart_timer.running());
   game.runner.advance(1.0);
   (m.*GetParam())();
-  ASSERT_FALSE(m.game_over);
-  m.move_timer.stop();  // hold the new game still so only the restart could change it
-  m.score = 5;
+  ASSERT_FALSE(m.mutable_round().game_over);
+  m.mutable_round().move_timer.stop();  // hold the new game still so only the restart could change it
+  m.mutable_round().score = 5;
   game.runner.advance(2.0);
   EXPECT_FALSE(m.autoplay_restart_timer.running());
-  EXPECT_EQ(m.score, 5) << "the restart replaced the game started by hand";
+  EXPECT_EQ(m.mutable_round().score, 5) << "the restart replaced the game started by hand";
 }
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayHandStartTest,

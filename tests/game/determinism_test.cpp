@@ -23,12 +23,12 @@ constexpr double SAMPLE = 0.05;
 std::string snapshot(const Main& m) {
   std::ostringstream out;
   out.precision(17);
-  out << "score " << m.score << " over " << m.game_over << " dir " << m.direction.x << ","
-      << m.direction.y << " base " << m.base_speed << " period " << m.move_timer.period()
-      << " deadline " << m.move_timer.deadline() << " snake";
-  for (Cell c : m.snake) out << " " << c.x << "," << c.y;
+  out << "score " << m.round().score << " over " << m.round().game_over << " dir " << m.round().direction.x << ","
+      << m.round().direction.y << " base " << m.round().base_speed << " period " << m.round().move_timer.period()
+      << " deadline " << m.round().move_timer.deadline() << " snake";
+  for (Cell c : m.round().snake) out << " " << c.x << "," << c.y;
   out << " food";
-  for (const FoodItem& f : m.food_list)
+  for (const FoodItem& f : m.round().food_list)
     out << " " << f.pos.x << "," << f.pos.y << "@" << f.spawn_time;
   return out.str();
 }
@@ -61,18 +61,18 @@ TEST(Determinism, SameSeedAndInputsGiveTheSameGame) {
     ASSERT_EQ(a[i], b[i]) << "at " << (i + 1) * SAMPLE << " s";
   }
   // The run must have exercised the random source mid-game, not just at the start.
-  EXPECT_GE(first.main.score, 10) << a.back();
-  EXPECT_GT(first.main.snake.size(), 3u);
+  EXPECT_GE(first.main.mutable_round().score, 10) << a.back();
+  EXPECT_GT(first.main.mutable_round().snake.size(), 3u);
 }
 
 TEST(Determinism, AnotherSeedPlacesOtherFruit) {
   HeadlessGame first(99), second(100);
   first.start();
   second.start();
-  EXPECT_NE(first.main._food_positions(), second.main._food_positions());
+  EXPECT_NE(first.main.run_rule(&Round::_food_positions), second.main.run_rule(&Round::_food_positions));
   HeadlessGame again(99);
   again.start();
-  EXPECT_EQ(first.main._food_positions(), again.main._food_positions());
+  EXPECT_EQ(first.main.run_rule(&Round::_food_positions), again.main.run_rule(&Round::_food_positions));
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ using vc_test::GameTest;
 
 // The board's free cells in the order of the placement scan: x from 0 to 19, y from 0 to 29.
 std::vector<Cell> free_cells_in_scan_order(const Main& m) {
-  const auto covered = m._snake_occupied_set();
+  const auto covered = m.round()._snake_occupied_set();
   std::vector<Cell> out;
   for (int x = 0; x < GRID_W; ++x) {
     for (int y = 0; y < GRID_H; ++y) {
       const Cell c{x, y};
-      const bool fruit = std::any_of(m.food_list.begin(), m.food_list.end(),
+      const bool fruit = std::any_of(m.round().food_list.begin(), m.round().food_list.end(),
                                      [c](const FoodItem& f) { return f.pos == c; });
-      if (!covered.count(c) && !fruit && !m._is_obstacle(c)) out.push_back(c);
+      if (!covered.count(c) && !fruit && !m.round()._is_obstacle(c)) out.push_back(c);
     }
   }
   return out;
@@ -32,7 +32,7 @@ class FoodTest : public GameTest {
   // the cells in `free`.
   void crowd_the_board(const std::vector<Cell>& free) {
     game.set_board({{5, 5}, {4, 5}, {3, 5}}, DIR_RIGHT);
-    m.wide_level = 1;
+    m.mutable_round().wide_level = 1;
     game.add_fruit({0, 0});
     game.add_fruit({1, 0});
     std::vector<Cell> keep = free;
@@ -47,13 +47,13 @@ TEST_F(FoodTest, FillTakesEveryFreeCellAndStopsOnAFullBoard) {
   m.food_count = 50;
   game.platform.virtual_now = 12.5;
 
-  m._spawn_foods_to_fill();
+  m.run_rule(&Round::_spawn_foods_to_fill);
 
-  ASSERT_EQ(m.food_list.size(), 2u + free.size());
+  ASSERT_EQ(m.mutable_round().food_list.size(), 2u + free.size());
   std::vector<Cell> placed;
-  for (std::size_t i = 2; i < m.food_list.size(); ++i) {
-    placed.push_back(m.food_list[i].pos);
-    EXPECT_EQ(m.food_list[i].spawn_time, 12.5);
+  for (std::size_t i = 2; i < m.mutable_round().food_list.size(); ++i) {
+    placed.push_back(m.mutable_round().food_list[i].pos);
+    EXPECT_EQ(m.mutable_round().food_list[i].spawn_time, 12.5);
   }
   std::vector<Cell> expected = free;
   const auto order = [](Cell a, Cell b) { return cell_index(a) < cell_index(b); };
@@ -61,16 +61,16 @@ TEST_F(FoodTest, FillTakesEveryFreeCellAndStopsOnAFullBoard) {
   std::sort(expected.begin(), expected.end(), order);
   EXPECT_EQ(placed, expected) << "never on the snake, its side cells, an obstacle or a fruit";
 
-  m._spawn_food();
-  EXPECT_EQ(m.food_list.size(), 2u + free.size()) << "a full board takes no fruit";
+  m.run_rule(&Round::_spawn_food);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 2u + free.size()) << "a full board takes no fruit";
 }
 
 TEST_F(FoodTest, AFillWithNoFruitWantedAddsNothing) {
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   for (int count : {0, -1, -5}) {
     m.food_count = count;
-    m._spawn_foods_to_fill();
-    EXPECT_TRUE(m.food_list.empty()) << "food_count " << count;
+    m.run_rule(&Round::_spawn_foods_to_fill);
+    EXPECT_TRUE(m.mutable_round().food_list.empty()) << "food_count " << count;
   }
 }
 
@@ -78,9 +78,9 @@ TEST_F(FoodTest, AFillTopsUpToTheCount) {
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   game.add_fruit({1, 1});
   m.food_count = 4;
-  m._spawn_foods_to_fill();
-  EXPECT_EQ(m.food_list.size(), 4u);
-  EXPECT_EQ(m.food_list[0].pos, (Cell{1, 1}));
+  m.run_rule(&Round::_spawn_foods_to_fill);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 4u);
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{1, 1}));
 }
 
 TEST_F(FoodTest, APlacementDrawsAnIndexUniformlyOverTheFreeCellsInScanOrder) {
@@ -89,12 +89,12 @@ TEST_F(FoodTest, APlacementDrawsAnIndexUniformlyOverTheFreeCellsInScanOrder) {
   for (int draw = 0; draw < 60; ++draw) {
     const std::vector<Cell> free = free_cells_in_scan_order(m);
     ASSERT_EQ(free.size(), 8u);
-    Random probe = m.rng;  // the draw the game is about to make
+    Random probe = m.mutable_round().rng;  // the draw the game is about to make
     const auto index = probe.uniform_int(static_cast<std::int64_t>(free.size()));
-    m._spawn_food();
-    ASSERT_EQ(m.food_list.size(), 3u);
-    EXPECT_EQ(m.food_list.back().pos, free[index]) << "draw " << draw;
-    m.food_list.pop_back();
+    m.run_rule(&Round::_spawn_food);
+    ASSERT_EQ(m.mutable_round().food_list.size(), 3u);
+    EXPECT_EQ(m.mutable_round().food_list.back().pos, free[index]) << "draw " << draw;
+    m.mutable_round().food_list.pop_back();
   }
 }
 
@@ -102,10 +102,10 @@ TEST_F(FoodTest, WithTwoFreeCellsBothArePicked) {
   crowd_the_board({{12, 3}, {3, 12}});
   std::map<int, int> picks;
   for (int draw = 0; draw < 400; ++draw) {
-    m._spawn_food();
-    ASSERT_EQ(m.food_list.size(), 3u);
-    ++picks[cell_index(m.food_list.back().pos)];
-    m.food_list.pop_back();
+    m.run_rule(&Round::_spawn_food);
+    ASSERT_EQ(m.mutable_round().food_list.size(), 3u);
+    ++picks[cell_index(m.mutable_round().food_list.back().pos)];
+    m.mutable_round().food_list.pop_back();
   }
   ASSERT_EQ(picks.size(), 2u);
   for (const auto& [cell, n] : picks) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 
 namespace vc_test {
@@ -54,28 +54,28 @@ struct HeadlessGame {
   // A running game whose board holds exactly this snake moving in `dir`: no fruit, no obstacle,
   // an empty queue, score 0.
   void set_board(std::vector<Cell> snake, Cell dir) {
-    if (main.app_state != AppState::PLAYING || main.game_over) start();
-    main.snake = std::move(snake);
-    main.direction = dir;
-    main.direction_queue.clear();
-    main.food_list.clear();
-    main.obstacles.clear();
-    main.score = 0;
+    if (main.app_state != AppState::PLAYING || main.mutable_round().game_over) start();
+    main.mutable_round().snake = std::move(snake);
+    main.mutable_round().direction = dir;
+    main.mutable_round().direction_queue.clear();
+    main.mutable_round().food_list.clear();
+    main.mutable_round().obstacles.clear();
+    main.mutable_round().score = 0;
   }
 
   // Adds a fruit at `c` placed `age` seconds ago.
-  void add_fruit(Cell c, double age = 0.0) { main.food_list.push_back({c, main.now() - age}); }
+  void add_fruit(Cell c, double age = 0.0) { main.mutable_round().food_list.push_back({c, main.now() - age}); }
 
   // Makes every board cell an obstacle except the snake's cells and `keep_free`.
   void fill_with_obstacles(const std::vector<Cell>& keep_free) {
-    main.obstacles.clear();
+    main.mutable_round().obstacles.clear();
     for (int x = 0; x < GRID_W; ++x) {
       for (int y = 0; y < GRID_H; ++y) {
         const Cell c{x, y};
         const auto in = [c](const std::vector<Cell>& v) {
           return std::find(v.begin(), v.end(), c) != v.end();
         };
-        if (!in(main.snake) && !in(keep_free)) main.obstacles.push_back(c);
+        if (!in(main.mutable_round().snake) && !in(keep_free)) main.mutable_round().obstacles.push_back(c);
       }
     }
   }

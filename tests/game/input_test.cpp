@@ -38,7 +38,7 @@ TEST_P(SwipeTest, OneDrag) {
   const SwipeCase& c = GetParam();
   press(100, 100);
   drag(100 + c.dx, 100 + c.dy);
-  EXPECT_EQ(m.direction_queue, c.queue);
+  EXPECT_EQ(m.mutable_round().direction_queue, c.queue);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,28 +57,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InputTest, AContinuedDragTurnsAgainFromThePointOfTheLastSwipe) {
   press(100, 100);
   drag(100, 141);  // down
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_DOWN});
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN});
   drag(134, 125);  // 42.2 from the press point (to the right), only 37.6 from the last swipe
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_DOWN});
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN});
   drag(142, 141);  // 42 to the right of the last swipe point
-  EXPECT_EQ(m.direction_queue, (std::vector<Cell>{DIR_DOWN, DIR_RIGHT}));
+  EXPECT_EQ(m.mutable_round().direction_queue, (std::vector<Cell>{DIR_DOWN, DIR_RIGHT}));
 }
 
 TEST_F(InputTest, ARefusedSwipeStillMovesTheSwipePoint) {
   press(100, 100);
   drag(141, 100);  // right: refused, the snake already moves right
-  ASSERT_TRUE(m.direction_queue.empty());
+  ASSERT_TRUE(m.mutable_round().direction_queue.empty());
   drag(130, 130);  // 42.4 from the press point (down), only 31.9 from the refused swipe
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
 }
 
 TEST_F(InputTest, DragsCountOnlyWhileAFingerIsDown) {
   drag(100, 300);  // no press yet
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   press(100, 100);
   release(100, 100);
   drag(100, 300);
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   EXPECT_FALSE(m.touch_active);
 }
 
@@ -96,7 +96,7 @@ TEST_P(QueueTest, Keys) {
   int i = 0;
   for (const auto& [k, queue] : GetParam().steps) {
     key(k);
-    EXPECT_EQ(m.direction_queue, queue) << "after key " << i++;
+    EXPECT_EQ(m.mutable_round().direction_queue, queue) << "after key " << i++;
   }
 }
 
@@ -121,16 +121,16 @@ TEST_F(InputTest, ATickFreesARoomInTheQueue) {
   key(Key::UP);
   key(Key::LEFT);
   key(Key::DOWN);
-  ASSERT_EQ(m.direction_queue, (std::vector<Cell>{DIR_UP, DIR_LEFT}));
+  ASSERT_EQ(m.mutable_round().direction_queue, (std::vector<Cell>{DIR_UP, DIR_LEFT}));
   m._on_tick();
   key(Key::DOWN);
-  EXPECT_EQ(m.direction_queue, (std::vector<Cell>{DIR_LEFT, DIR_DOWN}));
+  EXPECT_EQ(m.mutable_round().direction_queue, (std::vector<Cell>{DIR_LEFT, DIR_DOWN}));
 }
 
 TEST_F(InputTest, AOneCellSnakeMayReverse) {
-  m.snake = {{9, 15}};
+  m.mutable_round().snake = {{9, 15}};
   key(Key::LEFT);
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_LEFT});
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_LEFT});
 }
 
 // Moving left with the body curling below the head: a turn down runs into the body.
@@ -140,26 +140,26 @@ TEST_F(InputTest, AssistedPlayRefusesATurnIntoTheBody) {
   game.set_board(COIL, DIR_LEFT);
   ASSERT_TRUE(m.assisted_gameplay_enabled);
   key(Key::DOWN);
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   key(Key::UP);
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_UP}) << "a harmless turn still passes";
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP}) << "a harmless turn still passes";
 }
 
 TEST_F(InputTest, AssistedPlayRefusesSelfCollidingTurnsInGhostModeToo) {
   game.set_board(COIL, DIR_LEFT);
-  m.phase_mode_active = true;
+  m.mutable_round().phase_mode_active = true;
   key(Key::DOWN);
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
 }
 
 TEST_F(InputTest, WithoutAssistedPlayTheTurnIsTakenAndTheTickDies) {
   m.assisted_gameplay_enabled = false;
   game.set_board(COIL, DIR_LEFT);
   key(Key::DOWN);
-  ASSERT_EQ(m.direction_queue, std::vector<Cell>{DIR_DOWN});
+  ASSERT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN});
   m._on_tick();
-  EXPECT_TRUE(m.game_over);
-  EXPECT_EQ(m.last_end_game_cause, "self");
+  EXPECT_TRUE(m.mutable_round().game_over);
+  EXPECT_EQ(m.round().last_end_game_cause, DeathCause::SELF);
 }
 
 struct CollideCase {
@@ -174,7 +174,7 @@ class WouldSelfCollideTest : public GameTest, public ::testing::WithParamInterfa
 
 TEST_P(WouldSelfCollideTest, Simulation) {
   game.set_board(GetParam().snake, DIR_RIGHT);
-  EXPECT_EQ(m._would_self_collide(GetParam().queue), GetParam().collides);
+  EXPECT_EQ(m.run_rule(&Round::_would_self_collide, GetParam().queue), GetParam().collides);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,15 +214,15 @@ TEST_F(InputTest, AnyKeyOrSwipeDuringAutoplayHandsControlBack) {
   for (const Attempt& a : attempts) {
     SCOPED_TRACE(a.name);
     m.auto_play = true;
-    m.was_auto_play_run = true;
-    m.direction_queue = {DIR_DOWN, DIR_LEFT};
+    m.mutable_round().was_auto_play_run = true;
+    m.mutable_round().direction_queue = {DIR_DOWN, DIR_LEFT};
     for (const InputEvent& ev : a.events) m._on_input_event(ev);
     EXPECT_FALSE(m.auto_play);
-    EXPECT_TRUE(m.was_auto_play_run) << "the game stays an autoplay run for the records";
+    EXPECT_TRUE(m.mutable_round().was_auto_play_run) << "the game stays an autoplay run for the records";
     if (a.events.front().key == Key::UP) {
-      EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_UP});
+      EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP});
     } else {
-      EXPECT_TRUE(m.direction_queue.empty());
+      EXPECT_TRUE(m.mutable_round().direction_queue.empty());
     }
   }
 }
@@ -243,28 +243,28 @@ TEST_F(InputTest, EnterRestartsOnlyWhenTheGameIsOverAndThePanelShows) {
         EnterCase{"other key on the panel", true, true, Key::ESCAPE, false}}) {
     SCOPED_TRACE(c.name);
     game.set_board({{19, 15}, {18, 15}, {17, 15}}, DIR_RIGHT);
-    m.score = 5;
+    m.mutable_round().score = 5;
     if (c.over) m._on_tick();  // into the wall
-    ASSERT_EQ(m.game_over, c.over);
+    ASSERT_EQ(m.mutable_round().game_over, c.over);
     m.game_over_panel_visible = c.panel_visible;
     key(c.k);
     if (c.restarts) {
-      EXPECT_FALSE(m.game_over);
-      EXPECT_EQ(m.score, 0);
-      EXPECT_EQ(m.snake, classic_snake());
-      EXPECT_TRUE(m.move_timer.running());
+      EXPECT_FALSE(m.mutable_round().game_over);
+      EXPECT_EQ(m.mutable_round().score, 0);
+      EXPECT_EQ(m.mutable_round().snake, classic_snake());
+      EXPECT_TRUE(m.mutable_round().move_timer.running());
     } else {
-      EXPECT_EQ(m.game_over, c.over);
-      EXPECT_EQ(m.score, 5);
-      EXPECT_EQ(m.snake, (std::vector<Cell>{{19, 15}, {18, 15}, {17, 15}}));
+      EXPECT_EQ(m.mutable_round().game_over, c.over);
+      EXPECT_EQ(m.mutable_round().score, 5);
+      EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{19, 15}, {18, 15}, {17, 15}}));
     }
   }
 }
 
 TEST_F(InputTest, EventsOutsidePlayAreIgnored) {
-  m.snake = {{19, 15}, {18, 15}, {17, 15}};
+  m.mutable_round().snake = {{19, 15}, {18, 15}, {17, 15}};
   m._on_tick();
-  ASSERT_TRUE(m.game_over);
+  ASSERT_TRUE(m.mutable_round().game_over);
   for (AppState s : {AppState::MENU, AppState::OPTIONS, AppState::SCORES, AppState::TRACKS}) {
     SCOPED_TRACE(app_state_name(s));
     m.app_state = s;
@@ -273,9 +273,9 @@ TEST_F(InputTest, EventsOutsidePlayAreIgnored) {
     press(100, 100);
     drag(100, 200);
     key(Key::ENTER);
-    EXPECT_TRUE(m.direction_queue.empty());
+    EXPECT_TRUE(m.mutable_round().direction_queue.empty());
     EXPECT_FALSE(m.touch_active);
-    EXPECT_TRUE(m.game_over) << "Enter must not restart outside play";
+    EXPECT_TRUE(m.mutable_round().game_over) << "Enter must not restart outside play";
   }
 }
 
@@ -283,11 +283,11 @@ TEST_F(InputTest, MousePressesAndMotionNeverSteer) {
   m._on_input_event(pointer(InputType::MOUSE_PRESS, 100, 100));
   m._on_input_event(pointer(InputType::MOUSE_MOTION, 100, 300));
   m._on_input_event(pointer(InputType::MOUSE_RELEASE, 100, 300));
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   EXPECT_FALSE(m.touch_active);
   press(100, 100);
   m._on_input_event(pointer(InputType::MOUSE_MOTION, 100, 300));
-  EXPECT_TRUE(m.direction_queue.empty()) << "mouse motion is no drag, even with a finger down";
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty()) << "mouse motion is no drag, even with a finger down";
 }
 
 TEST_F(InputTest, ATouchSuspendsTheContinuousAutoplayRestart) {
@@ -296,7 +296,7 @@ TEST_F(InputTest, ATouchSuspendsTheContinuousAutoplayRestart) {
   press(100, 100);
   EXPECT_TRUE(m.autoplay_restart_suspended_by_touch);
   EXPECT_FALSE(m.autoplay_restart_timer.running());
-  EXPECT_TRUE(m.direction_queue.empty()) << "a press alone never turns the snake";
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty()) << "a press alone never turns the snake";
 }
 
 }  // namespace

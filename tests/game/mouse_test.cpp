@@ -29,22 +29,22 @@ class MouseTest : public GameTest {
   void hunt() {
     m.mouse_hunt_enabled = true;
     game.set_board(classic_snake(), DIR_RIGHT);
-    m.move_timer.stop();
-    m.mouse_spawn_timer.stop();
+    m.mutable_round().move_timer.stop();
+    m.mutable_round().mouse_spawn_timer.stop();
   }
 
   void place_mouse(Cell at, Cell burrow) {
-    m.mouse = MouseState{at};
-    m.mouse_burrow = burrow;
-    m.mouse_move_timer.start();
+    m.mutable_round().mouse = MouseState{at};
+    m.mutable_round().mouse_burrow = burrow;
+    m.mutable_round().start_timer(m.mutable_round().mouse_move_timer);
   }
 
   // The spawn timer armed `ago` seconds ago with a delay of 60 to 120 s.
   void expect_armed_for_a_minute_or_two(double ago = 0.0) {
-    EXPECT_TRUE(m.mouse_spawn_timer.running());
-    EXPECT_GE(m.mouse_spawn_timer.period(), 60.0);
-    EXPECT_LE(m.mouse_spawn_timer.period(), 120.0);
-    EXPECT_NEAR(m.mouse_spawn_timer.time_left(), m.mouse_spawn_timer.period() - ago, 1e-9);
+    EXPECT_TRUE(m.mutable_round().mouse_spawn_timer.running());
+    EXPECT_GE(m.mutable_round().mouse_spawn_timer.period(), 60.0);
+    EXPECT_LE(m.mutable_round().mouse_spawn_timer.period(), 120.0);
+    EXPECT_NEAR(m.time_left(m.round().mouse_spawn_timer), m.mutable_round().mouse_spawn_timer.period() - ago, 1e-9);
   }
 };
 
@@ -69,13 +69,13 @@ TEST_P(MouseArmTest, Delay) {
   m.debug_test_mode = c.test_mode;
   double low = 1e9, high = 0.0;
   for (int i = 0; i < 40; ++i) {
-    m.mouse_spawn_timer.stop();
-    m._arm_mouse_spawn_timer();
-    ASSERT_EQ(m.mouse_spawn_timer.running(), c.armed);
+    m.mutable_round().mouse_spawn_timer.stop();
+    m.run_rule(&Round::_arm_mouse_spawn_timer);
+    ASSERT_EQ(m.mutable_round().mouse_spawn_timer.running(), c.armed);
     if (!c.armed) continue;
-    EXPECT_DOUBLE_EQ(m.mouse_spawn_timer.time_left(), m.mouse_spawn_timer.period());
-    low = std::min(low, m.mouse_spawn_timer.period());
-    high = std::max(high, m.mouse_spawn_timer.period());
+    EXPECT_DOUBLE_EQ(m.time_left(m.round().mouse_spawn_timer), m.mutable_round().mouse_spawn_timer.period());
+    low = std::min(low, m.mutable_round().mouse_spawn_timer.period());
+    high = std::max(high, m.mutable_round().mouse_spawn_timer.period());
   }
   if (!c.armed) return;
   EXPECT_GE(low, c.shortest);
@@ -108,26 +108,26 @@ TEST_P(MouseSpawnCheckTest, OneCheck) {
   hunt();
   m.mouse_hunt_enabled = c.option;
   m.debug_test_mode = c.test_mode;
-  m.game_over = c.over;
+  m.mutable_round().game_over = c.over;
   if (c.mouse_present) place_mouse({5, 5}, {14, 24});
   ASSERT_EQ(Random(seed_with_first_draw(HALF_DRAW)).uniform01(), 0.5);
   ASSERT_GT(Random(seed_with_first_draw(HALF_DRAW + 1)).uniform01(), 0.5);
   ASSERT_EQ(Random(seed_with_first_draw(LAST_DRAW)).uniform01(), 1.0);
-  m.rng.reseed(seed_with_first_draw(c.draw));
+  m.mutable_round().rng.reseed(seed_with_first_draw(c.draw));
 
-  m._on_mouse_spawn_check();
+  m.run_rule(&Round::_on_mouse_spawn_check);
 
   if (c.mouse_present) {
-    ASSERT_TRUE(m.mouse.has_value());
-    EXPECT_EQ(m.mouse->pos, (Cell{5, 5})) << "the running mouse is left alone";
+    ASSERT_TRUE(m.mutable_round().mouse.has_value());
+    EXPECT_EQ(m.mutable_round().mouse->pos, (Cell{5, 5})) << "the running mouse is left alone";
   } else {
-    EXPECT_EQ(m.mouse.has_value(), c.placed);
-    EXPECT_EQ(m.mouse_appeared_this_level, c.placed);
+    EXPECT_EQ(m.mutable_round().mouse.has_value(), c.placed);
+    EXPECT_EQ(m.mutable_round().mouse_appeared_this_level, c.placed);
   }
   if (c.armed_again) {
     expect_armed_for_a_minute_or_two();
   } else {
-    EXPECT_FALSE(m.mouse_spawn_timer.running());
+    EXPECT_FALSE(m.mutable_round().mouse_spawn_timer.running());
   }
 }
 
@@ -151,19 +151,19 @@ TEST_F(MouseTest, StartsInEachCornerInTurnAndRunsForTheOppositeOne) {
   std::map<int, int> starts;
   constexpr int N = 400;
   for (int i = 0; i < N; ++i) {
-    m.mouse.reset();
-    m._spawn_mouse();
-    ASSERT_TRUE(m.mouse.has_value());
-    const Cell at = m.mouse->pos;
-    EXPECT_EQ(m.mouse_burrow, (Cell{GRID_W - 1 - at.x, GRID_H - 1 - at.y}));
+    m.mutable_round().mouse.reset();
+    m.run_rule(&Round::_spawn_mouse);
+    ASSERT_TRUE(m.mutable_round().mouse.has_value());
+    const Cell at = m.mutable_round().mouse->pos;
+    EXPECT_EQ(m.mutable_round().mouse_burrow, (Cell{GRID_W - 1 - at.x, GRID_H - 1 - at.y}));
     ++starts[cell_index(at)];
   }
   ASSERT_EQ(starts.size(), 4u) << "only the four corners";
   for (Cell corner : {Cell{0, 0}, Cell{19, 0}, Cell{0, 29}, Cell{19, 29}}) {
     EXPECT_NEAR(starts[cell_index(corner)], N / 4, N / 4 * 0.3) << corner.x << ", " << corner.y;
   }
-  EXPECT_TRUE(m.mouse_move_timer.running());
-  EXPECT_TRUE(m.mouse_appeared_this_level);
+  EXPECT_TRUE(m.mutable_round().mouse_move_timer.running());
+  EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level);
 }
 
 struct CornerCase {
@@ -184,20 +184,20 @@ TEST_P(MouseCornerTest, FirstFreeCornerInARandomOrder) {
   hunt();
   m.debug_test_mode = c.test_mode;
   game.set_board(c.snake, c.dir);
-  m.wide_level = c.wide_level;
-  m.obstacles = c.obstacles;
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().obstacles = c.obstacles;
   game.add_fruit({19, 29});
-  m.power_fruit = PowerFruit{{19, 29}, "yellow"};
+  m.mutable_round().power_fruit = PowerFruit{{19, 29}, PowerFruitKind::YELLOW};
   for (int i = 0; i < 20; ++i) {
-    m.mouse.reset();
-    m.mouse_spawn_timer.stop();
-    m._spawn_mouse();
-    ASSERT_EQ(m.mouse.has_value(), c.placed);
+    m.mutable_round().mouse.reset();
+    m.mutable_round().mouse_spawn_timer.stop();
+    m.run_rule(&Round::_spawn_mouse);
+    ASSERT_EQ(m.mutable_round().mouse.has_value(), c.placed);
     if (c.placed) {
-      EXPECT_EQ(m.mouse->pos, c.start);
-      EXPECT_FALSE(m.mouse_spawn_timer.running());
+      EXPECT_EQ(m.mutable_round().mouse->pos, c.start);
+      EXPECT_FALSE(m.mutable_round().mouse_spawn_timer.running());
     } else if (c.test_mode) {
-      EXPECT_DOUBLE_EQ(m.mouse_spawn_timer.time_left(), 0.05) << "armed again";
+      EXPECT_DOUBLE_EQ(m.time_left(m.round().mouse_spawn_timer), 0.05) << "armed again";
     } else {
       expect_armed_for_a_minute_or_two();
     }
@@ -226,19 +226,19 @@ int distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 
 TEST_F(MouseTest, CrossesTheBoardInFortyEightStepsOfEighteenHundredths) {
   hunt();
-  m.score = 100;
+  m.mutable_round().score = 100;
   place_mouse({0, 0}, {19, 29});
   game.runner.advance(0.09);
   for (int step = 1; step <= 47; ++step) {
     game.runner.advance(0.18);
-    ASSERT_TRUE(m.mouse.has_value()) << "step " << step;
-    ASSERT_EQ(distance(m.mouse->pos, m.mouse_burrow), 48 - step) << "step " << step;
+    ASSERT_TRUE(m.mutable_round().mouse.has_value()) << "step " << step;
+    ASSERT_EQ(distance(m.mutable_round().mouse->pos, m.mutable_round().mouse_burrow), 48 - step) << "step " << step;
   }
-  EXPECT_EQ(m.score, 100);
+  EXPECT_EQ(m.mutable_round().score, 100);
   game.runner.advance(0.18);  // 8.73 s: the 48th step came at 8.64 s
-  EXPECT_FALSE(m.mouse.has_value()) << "escaped into its burrow";
-  EXPECT_EQ(m.score, 70);
-  EXPECT_FALSE(m.mouse_move_timer.running());
+  EXPECT_FALSE(m.mutable_round().mouse.has_value()) << "escaped into its burrow";
+  EXPECT_EQ(m.mutable_round().score, 70);
+  EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
   expect_armed_for_a_minute_or_two(0.09);
 }
 
@@ -264,21 +264,21 @@ TEST_P(MouseTheftTest, OneStep) {
   for (int x = 0; x < GRID_W; ++x) corridor.push_back({x, 0});
   for (int y = 1; y < GRID_H; ++y) corridor.push_back({19, y});
   game.fill_with_obstacles(corridor);
-  if (c.boxed_in) m.obstacles.push_back({1, 0});
+  if (c.boxed_in) m.mutable_round().obstacles.push_back({1, 0});
   for (std::size_t i = 0; i < c.fruits.size(); ++i) game.add_fruit(c.fruits[i], 1.0 + i);
-  if (c.power_fruit_on_the_step) m.power_fruit = PowerFruit{{1, 0}, "blink"};
-  m.door_open = c.door_open;
-  m.score = c.score_before;
+  if (c.power_fruit_on_the_step) m.mutable_round().power_fruit = PowerFruit{{1, 0}, PowerFruitKind::BLINK};
+  m.mutable_round().door_open = c.door_open;
+  m.mutable_round().score = c.score_before;
   place_mouse({0, 0}, {19, 29});
 
-  m._on_mouse_tick();
+  m.run_rule(&Round::_on_mouse_tick);
 
-  ASSERT_TRUE(m.mouse.has_value());
-  EXPECT_EQ(m.mouse->pos, (c.boxed_in ? Cell{0, 0} : Cell{1, 0}));
-  EXPECT_EQ(m.score, c.score_after);
+  ASSERT_TRUE(m.mutable_round().mouse.has_value());
+  EXPECT_EQ(m.mutable_round().mouse->pos, (c.boxed_in ? Cell{0, 0} : Cell{1, 0}));
+  EXPECT_EQ(m.mutable_round().score, c.score_after);
   std::vector<int> kept;
   std::size_t added = 0;
-  for (const FoodItem& f : m.food_list) {
+  for (const FoodItem& f : m.mutable_round().food_list) {
     if (f.spawn_time == 0.0) {
       ++added;
     } else {
@@ -287,7 +287,7 @@ TEST_P(MouseTheftTest, OneStep) {
   }
   EXPECT_EQ(kept, c.kept);
   EXPECT_EQ(added, c.added);
-  EXPECT_EQ(m.power_fruit.has_value(), c.power_fruit_on_the_step) << "never taken";
+  EXPECT_EQ(m.mutable_round().power_fruit.has_value(), c.power_fruit_on_the_step) << "never taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,14 +304,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseTest, AFruitOnTheBurrowIsTakenBeforeTheEscape) {
   hunt();
-  m.score = 40;
+  m.mutable_round().score = 40;
   game.add_fruit({19, 29}, 5.0);
   place_mouse({19, 28}, {19, 29});
-  m._on_mouse_tick();
-  EXPECT_FALSE(m.mouse.has_value());
-  EXPECT_EQ(m.score, 8) << "2 for the fruit, then 30 for the escape";
-  ASSERT_EQ(m.food_list.size(), 1u);
-  EXPECT_EQ(m.food_list[0].spawn_time, 0.0) << "the fruit was taken and replaced";
+  m.run_rule(&Round::_on_mouse_tick);
+  EXPECT_FALSE(m.mutable_round().mouse.has_value());
+  EXPECT_EQ(m.mutable_round().score, 8) << "2 for the fruit, then 30 for the escape";
+  ASSERT_EQ(m.mutable_round().food_list.size(), 1u);
+  EXPECT_EQ(m.mutable_round().food_list[0].spawn_time, 0.0) << "the fruit was taken and replaced";
 }
 
 struct EscapeCase {
@@ -326,14 +326,14 @@ class MouseEscapeTest : public MouseTest, public ::testing::WithParamInterface<E
 TEST_P(MouseEscapeTest, ReachingTheBurrow) {
   const EscapeCase& c = GetParam();
   hunt();
-  m.score = 40;
-  m.door_crossing_active = c.crossing;
-  m.door_crossing_paused = c.paused;
+  m.mutable_round().score = 40;
+  m.mutable_round().door_crossing_active = c.crossing;
+  m.mutable_round().door_crossing_paused = c.paused;
   place_mouse({19, 28}, {19, 29});
-  m._on_mouse_tick();
-  EXPECT_FALSE(m.mouse.has_value()) << "the mouse is gone in every case";
-  EXPECT_EQ(m.score, c.score_after);
-  EXPECT_FALSE(m.mouse_move_timer.running());
+  m.run_rule(&Round::_on_mouse_tick);
+  EXPECT_FALSE(m.mutable_round().mouse.has_value()) << "the mouse is gone in every case";
+  EXPECT_EQ(m.mutable_round().score, c.score_after);
+  EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
   expect_armed_for_a_minute_or_two();
 }
 
@@ -347,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseEscapeTest,
 
 TEST_F(MouseTest, AnEscapeFromTwentyPointsLeavesZero) {
   hunt();
-  m.score = 20;
+  m.mutable_round().score = 20;
   place_mouse({19, 28}, {19, 29});
-  m._on_mouse_tick();
-  EXPECT_EQ(m.score, 0);
+  m.run_rule(&Round::_on_mouse_tick);
+  EXPECT_EQ(m.mutable_round().score, 0);
 }
 
 // ---- The catch -----------------------------------------------------------------------------------
@@ -367,23 +367,23 @@ class MouseCatchTest : public MouseTest, public ::testing::WithParamInterface<Ca
 TEST_P(MouseCatchTest, ByACellOfTheNewHead) {
   const CatchCase& c = GetParam();
   hunt();
-  m.wide_level = c.wide_level;
-  m.score = 4;
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().score = 4;
   place_mouse(c.mouse, {19 - c.mouse.x, 29 - c.mouse.y});
   // A fruit and the power fruit under the new head cell as well: only the mouse is taken.
   game.add_fruit({10, 15});
-  m.power_fruit = PowerFruit{{10, 15}, "yellow"};
+  m.mutable_round().power_fruit = PowerFruit{{10, 15}, PowerFruitKind::YELLOW};
 
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
-  EXPECT_FALSE(m.mouse.has_value());
-  EXPECT_EQ(m.score, 4 + c.points);
-  EXPECT_EQ(m.snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}})) << "no growth";
-  ASSERT_EQ(m.food_list.size(), 1u);
-  EXPECT_EQ(m.food_list[0].pos, (Cell{10, 15}));
-  EXPECT_TRUE(m.power_fruit.has_value());
-  EXPECT_FALSE(m.mouse_move_timer.running());
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_FALSE(m.mutable_round().mouse.has_value());
+  EXPECT_EQ(m.mutable_round().score, 4 + c.points);
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}})) << "no growth";
+  ASSERT_EQ(m.mutable_round().food_list.size(), 1u);
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{10, 15}));
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
   expect_armed_for_a_minute_or_two();
 }
 

@@ -48,7 +48,7 @@ class PowerFruitTest : public GameTest {
   // it, and the movement timer is stopped so that only the timers under test run.
   void still_board() {
     game.set_board({{19, 15}, {18, 15}, {17, 15}}, DIR_RIGHT);
-    m.move_timer.stop();
+    m.mutable_round().move_timer.stop();
   }
 };
 
@@ -73,28 +73,28 @@ TEST_P(PowerFruitSpawnCheckTest, OneCheck) {
   still_board();
   m.power_fruits_enabled = c.option;
   m.debug_test_mode = c.test_mode;
-  m.game_over = c.over;
-  const PowerFruit lying{{3, 3}, "yellow"};
-  if (c.fruit_present) m.power_fruit = lying;
+  m.mutable_round().game_over = c.over;
+  const PowerFruit lying{{3, 3}, PowerFruitKind::YELLOW};
+  if (c.fruit_present) m.mutable_round().power_fruit = lying;
   const std::uint64_t k = last_draw_at_most(c.draw) + (c.just_above ? 1 : 0);
   if (c.just_above) {
     ASSERT_GT(first_draw(k), c.draw);
   } else {
     ASSERT_LE(first_draw(k), c.draw);
   }
-  m.rng.reseed(seed_with_first_draw(k));
+  m.mutable_round().rng.reseed(seed_with_first_draw(k));
 
-  m._on_power_fruit_spawn_check();
+  m.run_rule(&Round::_on_power_fruit_spawn_check);
 
   if (c.fruit_present) {
-    ASSERT_TRUE(m.power_fruit.has_value());
-    EXPECT_EQ(m.power_fruit->pos, lying.pos);
-    EXPECT_EQ(m.power_fruit->type, lying.type);
-    EXPECT_FALSE(m.power_fruit_despawn_timer.running());
+    ASSERT_TRUE(m.mutable_round().power_fruit.has_value());
+    EXPECT_EQ(m.mutable_round().power_fruit->pos, lying.pos);
+    EXPECT_EQ(m.mutable_round().power_fruit->type, lying.type);
+    EXPECT_FALSE(m.mutable_round().power_fruit_despawn_timer.running());
     return;
   }
-  EXPECT_EQ(m.power_fruit.has_value(), c.placed);
-  EXPECT_EQ(m.power_fruit_despawn_timer.running(), c.placed);
+  EXPECT_EQ(m.mutable_round().power_fruit.has_value(), c.placed);
+  EXPECT_EQ(m.mutable_round().power_fruit_despawn_timer.running(), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,34 +111,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PowerFruitTest, TestModeChecksEverySecondAndAlwaysPlaces) {
   m._on_test_button_pressed();
-  m.move_timer.stop();
+  m.mutable_round().move_timer.stop();
   game.runner.advance(0.99);
-  EXPECT_FALSE(m.power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
   game.runner.advance(0.02);
-  ASSERT_TRUE(m.power_fruit.has_value()) << "the first check, 1 s after the start";
+  ASSERT_TRUE(m.mutable_round().power_fruit.has_value()) << "the first check, 1 s after the start";
   for (int second = 2; second <= 4; ++second) {
     SCOPED_TRACE(second);
-    m.power_fruit.reset();
-    m.power_fruit_despawn_timer.stop();
+    m.mutable_round().power_fruit.reset();
+    m.mutable_round().power_fruit_despawn_timer.stop();
     game.runner.advance(0.98);
-    EXPECT_FALSE(m.power_fruit.has_value());
+    EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
     game.runner.advance(0.02);
-    EXPECT_TRUE(m.power_fruit.has_value());
+    EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
   }
 }
 
 TEST_F(PowerFruitTest, TheFirstCheckComesThreeSecondsAfterTheRoundReset) {
   m.power_fruits_enabled = true;
   game.start();
-  m.move_timer.stop();
+  m.mutable_round().move_timer.stop();
   game.runner.advance(1.5);
-  EXPECT_FALSE(m.power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
   m._reset_round_state(true);  // a level change
-  m.rng.reseed(seed_with_first_draw(0));  // the next check places for sure
+  m.mutable_round().rng.reseed(seed_with_first_draw(0));  // the next check places for sure
   game.runner.advance(2.9);
-  EXPECT_FALSE(m.power_fruit.has_value()) << "no check 3 s after the game's start any more";
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value()) << "no check 3 s after the game's start any more";
   game.runner.advance(0.2);
-  EXPECT_TRUE(m.power_fruit.has_value()) << "the check 3 s after the reset";
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value()) << "the check 3 s after the reset";
 }
 
 // ---- Placement -----------------------------------------------------------------------------------
@@ -151,11 +151,11 @@ std::set<int> indexes(const std::vector<Cell>& cells) {
 
 TEST_F(PowerFruitTest, LandsOnlyOnCellsFreeOfTheSnakeItsSideCellsFruitAndObstacles) {
   game.set_board({{5, 5}, {4, 5}, {3, 5}}, DIR_RIGHT);
-  m.wide_level = 1;  // side cells (5, 6), (4, 6), (3, 6)
+  m.mutable_round().wide_level = 1;  // side cells (5, 6), (4, 6), (3, 6)
   game.add_fruit({0, 0});
   game.add_fruit({1, 0});
-  m.mouse = MouseState{{19, 0}};
-  m.mouse_burrow = {0, 29};
+  m.mutable_round().mouse = MouseState{{19, 0}};
+  m.mutable_round().mouse_burrow = {0, 29};
   // Free: the cell in front of the head, the mouse's cell and its burrow, the cell above the
   // head (a side cell only at level 2) and one cell far away.
   const std::vector<Cell> free{{6, 5}, {19, 0}, {0, 29}, {5, 4}, {12, 20}};
@@ -167,19 +167,19 @@ TEST_F(PowerFruitTest, LandsOnlyOnCellsFreeOfTheSnakeItsSideCellsFruitAndObstacl
 
   std::vector<Cell> chosen;
   for (int i = 0; i < 200; ++i) {
-    m.power_fruit.reset();
-    m._spawn_power_fruit();
-    ASSERT_TRUE(m.power_fruit.has_value());
-    chosen.push_back(m.power_fruit->pos);
+    m.mutable_round().power_fruit.reset();
+    m.run_rule(&Round::_spawn_power_fruit);
+    ASSERT_TRUE(m.mutable_round().power_fruit.has_value());
+    chosen.push_back(m.mutable_round().power_fruit->pos);
   }
   EXPECT_EQ(indexes(chosen), indexes(free)) << "every free cell, and nothing else";
 
-  m.power_fruit.reset();
-  m.power_fruit_despawn_timer.stop();
+  m.mutable_round().power_fruit.reset();
+  m.mutable_round().power_fruit_despawn_timer.stop();
   game.fill_with_obstacles(std::vector<Cell>(keep.begin() + free.size(), keep.end()));
-  m._spawn_power_fruit();
-  EXPECT_FALSE(m.power_fruit.has_value()) << "no free cell: no power fruit";
-  EXPECT_FALSE(m.power_fruit_despawn_timer.running());
+  m.run_rule(&Round::_spawn_power_fruit);
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value()) << "no free cell: no power fruit";
+  EXPECT_FALSE(m.mutable_round().power_fruit_despawn_timer.running());
 }
 
 struct SafeCellCase {
@@ -196,8 +196,8 @@ class PowerFruitSafeCellTest : public PowerFruitTest,
 
 TEST_P(PowerFruitSafeCellTest, TheWholeBlockOnTheBoardAndFreeOfObstacles) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.obstacles = GetParam().obstacles;
-  EXPECT_EQ(m._is_safe_for_wide_spawn(GetParam().cell), GetParam().safe);
+  m.mutable_round().obstacles = GetParam().obstacles;
+  EXPECT_EQ(m.run_rule(&Round::_is_safe_for_wide_spawn, GetParam().cell), GetParam().safe);
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitSafeCellTest,
@@ -227,14 +227,14 @@ TEST_F(PowerFruitTest, AWideFruitLiesOnlyWhereItsBlockIsFree) {
   std::map<std::string, int> count;
   std::set<int> other_cells;
   for (int i = 0; i < 600; ++i) {
-    m.power_fruit.reset();
-    m._spawn_power_fruit();
-    ASSERT_TRUE(m.power_fruit.has_value());
-    ++count[m.power_fruit->type];
-    if (m.power_fruit->type == "wide") {
-      EXPECT_EQ(m.power_fruit->pos, (Cell{10, 10}));
+    m.mutable_round().power_fruit.reset();
+    m.run_rule(&Round::_spawn_power_fruit);
+    ASSERT_TRUE(m.mutable_round().power_fruit.has_value());
+    ++count[power_fruit_kind_name(m.mutable_round().power_fruit->type)];
+    if (m.mutable_round().power_fruit->type == PowerFruitKind::WIDE) {
+      EXPECT_EQ(m.mutable_round().power_fruit->pos, (Cell{10, 10}));
     } else {
-      other_cells.insert(cell_index(m.power_fruit->pos));
+      other_cells.insert(cell_index(m.mutable_round().power_fruit->pos));
     }
   }
   EXPECT_GT(count["wide"], 0) << "fruit and snake cells in the block do not prevent it";
@@ -258,7 +258,7 @@ TEST_P(PowerFruitShareTest, TypesComeInTheirWeights) {
   const ShareCase& c = GetParam();
   m.wide_fruit_enabled = c.wide_option;
   game.set_board({{5, 0}, {4, 0}, {3, 0}}, DIR_RIGHT);
-  m.wide_level = c.wide_level;
+  m.mutable_round().wide_level = c.wide_level;
   if (c.border_only) {
     std::vector<Cell> border;
     for (int x = 0; x < GRID_W; ++x) border.insert(border.end(), {{x, 0}, {x, GRID_H - 1}});
@@ -268,10 +268,10 @@ TEST_P(PowerFruitShareTest, TypesComeInTheirWeights) {
   constexpr int N = 1150;
   std::map<std::string, int> count;
   for (int i = 0; i < N; ++i) {
-    m.power_fruit.reset();
-    m._spawn_power_fruit();
-    ASSERT_TRUE(m.power_fruit.has_value());
-    ++count[m.power_fruit->type];
+    m.mutable_round().power_fruit.reset();
+    m.run_rule(&Round::_spawn_power_fruit);
+    ASSERT_TRUE(m.mutable_round().power_fruit.has_value());
+    ++count[power_fruit_kind_name(m.mutable_round().power_fruit->type)];
   }
   EXPECT_EQ(count.count("wide"), c.wide_offered ? 1u : 0u);
   EXPECT_EQ(count.size(), c.wide_offered ? 5u : 4u) << "no other type";
@@ -303,8 +303,8 @@ TEST_F(PowerFruitTest, TheDrawWalksTheWeightsInTheirOrder) {
                             Boundary{75, "green"}, Boundary{99, "green"}, Boundary{100, "wide"},
                             Boundary{114, "wide"}}) {
     SCOPED_TRACE(b.r);
-    m.rng.reseed(seed_with_first_output(b.r));
-    EXPECT_EQ(m._pick_power_fruit_type(true), b.type);
+    m.mutable_round().rng.reseed(seed_with_first_output(b.r));
+    EXPECT_STREQ(power_fruit_kind_name(m.run_rule(&Round::_pick_power_fruit_type, true)), b.type);
   }
 }
 
@@ -314,9 +314,9 @@ TEST_F(PowerFruitTest, LiesFiveToEightSeconds) {
   still_board();
   double shortest = 99.0, longest = 0.0;
   for (int i = 0; i < 40; ++i) {
-    m.power_fruit.reset();
-    m._spawn_power_fruit();
-    const double life = m.power_fruit_despawn_timer.period();
+    m.mutable_round().power_fruit.reset();
+    m.run_rule(&Round::_spawn_power_fruit);
+    const double life = m.mutable_round().power_fruit_despawn_timer.period();
     EXPECT_GE(life, 5.0);
     EXPECT_LE(life, 8.0);
     shortest = std::min(shortest, life);
@@ -325,11 +325,11 @@ TEST_F(PowerFruitTest, LiesFiveToEightSeconds) {
   EXPECT_LT(shortest, 5.5) << "drawn anew each time";
   EXPECT_GT(longest, 7.5);
 
-  const double life = m.power_fruit_despawn_timer.period();
+  const double life = m.mutable_round().power_fruit_despawn_timer.period();
   game.runner.advance(life - 0.05);
-  EXPECT_TRUE(m.power_fruit.has_value());
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
   game.runner.advance(0.1);
-  EXPECT_FALSE(m.power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
 }
 
 struct ProtectCase {
@@ -346,13 +346,13 @@ class PowerFruitProtectTest : public PowerFruitTest,
 TEST_P(PowerFruitProtectTest, AtTheEndOfTheLifetime) {
   const ProtectCase& c = GetParam();
   game.set_board(classic_snake(), c.dir);  // head (9, 15)
-  m.direction_queue = c.queue;
-  m.power_fruit = PowerFruit{c.fruit, "yellow"};
-  m._on_power_fruit_expired();
-  EXPECT_EQ(m.power_fruit.has_value(), c.stays);
-  EXPECT_EQ(m.power_fruit_despawn_timer.running(), c.stays);
+  m.mutable_round().direction_queue = c.queue;
+  m.mutable_round().power_fruit = PowerFruit{c.fruit, PowerFruitKind::YELLOW};
+  m.run_rule(&Round::_on_power_fruit_expired);
+  EXPECT_EQ(m.mutable_round().power_fruit.has_value(), c.stays);
+  EXPECT_EQ(m.mutable_round().power_fruit_despawn_timer.running(), c.stays);
   if (c.stays) {
-    EXPECT_DOUBLE_EQ(m.power_fruit_despawn_timer.time_left(), 0.2);
+    EXPECT_DOUBLE_EQ(m.time_left(m.round().power_fruit_despawn_timer), 0.2);
   }
 }
 
@@ -371,31 +371,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PowerFruitTest, AProtectedFruitGoesAtTheFirstRecheckAfterTheSnakeTurnsAway) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.move_timer.stop();
-  m.power_fruit = PowerFruit{{12, 15}, "green"};
-  m.power_fruit_despawn_timer.set_period(1.0);
-  m.power_fruit_despawn_timer.start();
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().power_fruit = PowerFruit{{12, 15}, PowerFruitKind::GREEN};
+  m.mutable_round().power_fruit_despawn_timer.set_period(1.0);
+  m.mutable_round().start_timer(m.mutable_round().power_fruit_despawn_timer);
   game.runner.advance(1.05);
-  EXPECT_TRUE(m.power_fruit.has_value()) << "3 cells ahead at the end of its lifetime";
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value()) << "3 cells ahead at the end of its lifetime";
   game.runner.advance(0.4);  // two re-checks, at 1.2 s and 1.4 s
-  EXPECT_TRUE(m.power_fruit.has_value());
-  m.direction_queue = {DIR_UP};
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
+  m.mutable_round().direction_queue = {DIR_UP};
   m._on_tick();
-  ASSERT_EQ(m.snake.front(), (Cell{9, 14}));
+  ASSERT_EQ(m.mutable_round().snake.front(), (Cell{9, 14}));
   game.runner.advance(0.1);  // 1.55 s: the next re-check is at 1.6 s
-  EXPECT_TRUE(m.power_fruit.has_value());
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
   game.runner.advance(0.1);
-  EXPECT_FALSE(m.power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
 }
 
 // ---- Eating --------------------------------------------------------------------------------------
 
 struct EatCase {
-  const char* kind;
+  PowerFruitKind kind;
   int wide_level;
   int points;
   friend void PrintTo(const EatCase& c, std::ostream* os) {
-    *os << c.kind << " at wide level " << c.wide_level;
+    *os << power_fruit_kind_name(c.kind) << " at wide level " << c.wide_level;
   }
 };
 
@@ -404,31 +404,31 @@ class PowerFruitEatTest : public PowerFruitTest, public ::testing::WithParamInte
 TEST_P(PowerFruitEatTest, ScoresTimesTheMultiplierBeforeItsEffect) {
   const EatCase& c = GetParam();
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = c.wide_level;
-  m.score = 7;
-  m.power_fruit = PowerFruit{{10, 15}, c.kind};
-  m.power_fruit_despawn_timer.start();
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().score = 7;
+  m.mutable_round().power_fruit = PowerFruit{{10, 15}, c.kind};
+  m.mutable_round().start_timer(m.mutable_round().power_fruit_despawn_timer);
   game.add_fruit({10, 15});  // an ordinary fruit under the power fruit
-  const double base = m.base_speed;
+  const double base = m.mutable_round().base_speed;
 
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
-  EXPECT_EQ(m.score, 7 + c.points);
-  EXPECT_FALSE(m.power_fruit.has_value());
-  EXPECT_FALSE(m.power_fruit_despawn_timer.running());
-  EXPECT_EQ(m.snake.size(), 4u) << "grown by one (a purple fruit never cuts below 4)";
-  ASSERT_EQ(m.food_list.size(), 1u) << "the ordinary fruit stays, and none is added";
-  EXPECT_EQ(m.food_list[0].pos, (Cell{10, 15}));
-  EXPECT_EQ(m.base_speed, base) << "no speed step";
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().score, 7 + c.points);
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit_despawn_timer.running());
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u) << "grown by one (a purple fruit never cuts below 4)";
+  ASSERT_EQ(m.mutable_round().food_list.size(), 1u) << "the ordinary fruit stays, and none is added";
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{10, 15}));
+  EXPECT_EQ(m.mutable_round().base_speed, base) << "no speed step";
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitEatTest,
-                         ::testing::Values(EatCase{"purple", 0, 5}, EatCase{"purple", 2, 15},
-                                           EatCase{"yellow", 0, 10}, EatCase{"yellow", 1, 20},
-                                           EatCase{"blink", 0, 10}, EatCase{"blink", 2, 30},
-                                           EatCase{"green", 1, 20}, EatCase{"wide", 0, 10},
-                                           EatCase{"wide", 1, 20}));
+                         ::testing::Values(EatCase{PowerFruitKind::PURPLE, 0, 5}, EatCase{PowerFruitKind::PURPLE, 2, 15},
+                                           EatCase{PowerFruitKind::YELLOW, 0, 10}, EatCase{PowerFruitKind::YELLOW, 1, 20},
+                                           EatCase{PowerFruitKind::BLINK, 0, 10}, EatCase{PowerFruitKind::BLINK, 2, 30},
+                                           EatCase{PowerFruitKind::GREEN, 1, 20}, EatCase{PowerFruitKind::WIDE, 0, 10},
+                                           EatCase{PowerFruitKind::WIDE, 1, 20}));
 
 class PowerFruitPurpleTest : public PowerFruitTest,
                              public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -438,13 +438,13 @@ TEST_P(PowerFruitPurpleTest, ShortensByTenButNotBelowFour) {
   std::vector<Cell> line;  // down column 5, head at (5, 27)
   for (int i = 0; i < before; ++i) line.push_back({5, 27 - i});
   game.set_board(line, DIR_DOWN);
-  m.power_fruit = PowerFruit{{5, 28}, "purple"};
+  m.mutable_round().power_fruit = PowerFruit{{5, 28}, PowerFruitKind::PURPLE};
 
   m._on_tick();
 
   std::vector<Cell> expected{{5, 28}};
   expected.insert(expected.end(), line.begin(), line.begin() + (after - 1));
-  EXPECT_EQ(m.snake, expected) << "the head end is kept";
+  EXPECT_EQ(m.mutable_round().snake, expected) << "the head end is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitPurpleTest,
@@ -452,11 +452,11 @@ INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitPurpleTest,
                                            std::pair{15, 5}, std::pair{20, 10}));
 
 struct EffectCase {
-  const char* kind;
-  bool Main::*flag;
-  Timer Main::*timer;
+  PowerFruitKind kind;
+  bool Round::*flag;
+  RoundTimer Round::*timer;
   double duration;
-  friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.kind; }
+  friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << power_fruit_kind_name(c.kind); }
 };
 
 class PowerFruitEffectTest : public PowerFruitTest,
@@ -465,32 +465,32 @@ class PowerFruitEffectTest : public PowerFruitTest,
 TEST_P(PowerFruitEffectTest, EatenAgainItRestartsFromTheFullDuration) {
   const EffectCase& c = GetParam();
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.move_timer.stop();
-  m.*c.flag = true;
-  (m.*c.timer).set_period(c.duration);
-  (m.*c.timer).start();
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().*c.flag = true;
+  (m.mutable_round().*c.timer).set_period(c.duration);
+  m.mutable_round().start_timer(m.mutable_round().*c.timer);
   game.runner.advance(c.duration - 2.0);  // 2 s left
-  m.power_fruit = PowerFruit{{10, 15}, c.kind};
+  m.mutable_round().power_fruit = PowerFruit{{10, 15}, c.kind};
 
   m._on_tick();
 
-  EXPECT_TRUE(m.*c.flag);
-  EXPECT_DOUBLE_EQ((m.*c.timer).time_left(), c.duration) << "a fresh period, not the rest added";
-  const double floor = m._speed_floor();
+  EXPECT_TRUE(m.round().*c.flag);
+  EXPECT_DOUBLE_EQ(m.time_left(m.round().*c.timer), c.duration) << "a fresh period, not the rest added";
+  const double floor = m.run_rule(&Round::_speed_floor);
   const double expected_interval =
-      m.phase_mode_active ? floor : std::max(floor, m.base_speed / GREEN_SPEED_MULT);
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), expected_interval);
+      m.mutable_round().phase_mode_active ? floor : std::max(floor, m.mutable_round().base_speed / GREEN_SPEED_MULT);
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), expected_interval);
   game.runner.advance(c.duration - 0.1);
-  EXPECT_TRUE(m.*c.flag);
+  EXPECT_TRUE(m.round().*c.flag);
   game.runner.advance(0.2);
-  EXPECT_FALSE(m.*c.flag);
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), m.base_speed) << "back to the normal speed";
+  EXPECT_FALSE(m.round().*c.flag);
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed) << "back to the normal speed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PowerFruit, PowerFruitEffectTest,
-    ::testing::Values(EffectCase{"blink", &Main::phase_mode_active, &Main::phase_mode_timer, 10.0},
-                      EffectCase{"green", &Main::speed_boost_active, &Main::speed_boost_timer, 5.0}));
+    ::testing::Values(EffectCase{PowerFruitKind::BLINK, &Round::phase_mode_active, &Round::phase_mode_timer, 10.0},
+                      EffectCase{PowerFruitKind::GREEN, &Round::speed_boost_active, &Round::speed_boost_timer, 5.0}));
 
 // ---- End of ghost mode ---------------------------------------------------------------------------
 
@@ -512,18 +512,18 @@ class PowerFruitGhostEndTest : public PowerFruitTest,
 TEST_P(PowerFruitGhostEndTest, AtTheEndOfTheGhostTime) {
   const GhostEndCase& c = GetParam();
   game.set_board(c.snake, c.dir);
-  m.move_timer.stop();
-  m.wide_level = c.wide_level;
-  m.obstacles = c.obstacles;
-  m.phase_mode_active = true;
-  m.phase_mode_timer.set_period(0.5);
-  m.phase_mode_timer.start();
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().obstacles = c.obstacles;
+  m.mutable_round().phase_mode_active = true;
+  m.mutable_round().phase_mode_timer.set_period(0.5);
+  m.mutable_round().start_timer(m.mutable_round().phase_mode_timer);
   game.runner.advance(0.6);
-  EXPECT_EQ(m.phase_mode_active, c.prolonged);
-  EXPECT_EQ(m.phase_mode_timer.running(), c.prolonged);
+  EXPECT_EQ(m.mutable_round().phase_mode_active, c.prolonged);
+  EXPECT_EQ(m.mutable_round().phase_mode_timer.running(), c.prolonged);
   if (c.prolonged) {
-    EXPECT_DOUBLE_EQ(m.phase_mode_timer.period(), 0.2);
-    EXPECT_NEAR(m.phase_mode_timer.time_left(), 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(m.mutable_round().phase_mode_timer.period(), 0.2);
+    EXPECT_NEAR(m.time_left(m.round().phase_mode_timer), 0.1, 1e-9);
   }
 }
 
@@ -545,24 +545,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PowerFruitTest, ProlongedGhostModeShowsOneSecondAndEndsAtTheFirstRecheckAfterTheHeadIsClear) {
   game.set_board(HEAD_ON_BODY, DIR_RIGHT);
-  m.move_timer.stop();
-  m.phase_mode_active = true;
-  m.phase_mode_timer.set_period(0.5);
-  m.phase_mode_timer.start();
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().phase_mode_active = true;
+  m.mutable_round().phase_mode_timer.set_period(0.5);
+  m.mutable_round().start_timer(m.mutable_round().phase_mode_timer);
   game.runner.advance(0.75);  // ended at 0.5 s, re-checked at 0.7 s, next at 0.9 s
-  ASSERT_TRUE(m.phase_mode_active);
+  ASSERT_TRUE(m.mutable_round().phase_mode_active);
   ASSERT_NE(m.effect_status_label, nullptr);
   EXPECT_EQ(m.effect_status_label->text(), tr_format(m.t("effect_ghost"), 1));
 
   m._on_tick();  // to (7, 5): clear of the body
-  ASSERT_EQ(m.snake.front(), (Cell{7, 5}));
-  EXPECT_TRUE(m.phase_mode_active) << "ghost mode ends at a re-check, not at the move";
+  ASSERT_EQ(m.mutable_round().snake.front(), (Cell{7, 5}));
+  EXPECT_TRUE(m.mutable_round().phase_mode_active) << "ghost mode ends at a re-check, not at the move";
   game.runner.advance(0.1);
-  EXPECT_TRUE(m.phase_mode_active);
+  EXPECT_TRUE(m.mutable_round().phase_mode_active);
   game.runner.advance(0.1);  // past 0.9 s
-  EXPECT_FALSE(m.phase_mode_active);
-  EXPECT_FALSE(m.phase_mode_timer.running());
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), m.base_speed);
+  EXPECT_FALSE(m.mutable_round().phase_mode_active);
+  EXPECT_FALSE(m.mutable_round().phase_mode_timer.running());
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed);
   EXPECT_FALSE(m.effect_status_label->is_visible_in_tree()) << "the HUD was refreshed";
 }
 

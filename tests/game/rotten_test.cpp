@@ -19,7 +19,7 @@ class RottenTest : public GameTest {
 
   // Whether a fruit placed `age` seconds ago (at the start of the test) is still in the list.
   bool has_fruit_of_age(double age) const {
-    return std::any_of(m.food_list.begin(), m.food_list.end(),
+    return std::any_of(m.mutable_round().food_list.begin(), m.mutable_round().food_list.end(),
                        [&](const FoodItem& f) { return f.spawn_time == -age; });
   }
 };
@@ -41,21 +41,21 @@ TEST_P(RottenEatTest, ScoresUntilThirtyThreeSecondsThenCostsThree) {
   const AgeCase& c = GetParam();
   m.rotten_fruits_enabled = c.option;
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.score = 2;
+  m.mutable_round().score = 2;
   game.add_fruit({10, 15}, c.age);
-  EXPECT_EQ(m._is_food_rotten(m.food_list[0]), c.rotten);
+  EXPECT_EQ(m.run_rule(&Round::_is_food_rotten, m.mutable_round().food_list[0]), c.rotten);
   const std::vector<Cell> rotten_cells = c.rotten ? std::vector<Cell>{{10, 15}} : std::vector<Cell>{};
-  EXPECT_EQ(m._rotten_food_positions(), rotten_cells);
-  const double base = m.base_speed;
+  EXPECT_EQ(m.run_rule(&Round::_rotten_food_positions), rotten_cells);
+  const double base = m.mutable_round().base_speed;
 
   m._on_tick();
 
-  EXPECT_EQ(m.score, c.rotten ? 0 : 3) << "3 points less, not below 0";
-  EXPECT_EQ(m.snake.size(), 4u) << "every fruit makes the snake grow";
+  EXPECT_EQ(m.mutable_round().score, c.rotten ? 0 : 3) << "3 points less, not below 0";
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u) << "every fruit makes the snake grow";
   if (c.rotten) {
-    EXPECT_EQ(m.base_speed, base);
+    EXPECT_EQ(m.mutable_round().base_speed, base);
   } else {
-    EXPECT_NEAR(m.base_speed, base - SPEED_STEP, 1e-12);
+    EXPECT_NEAR(m.mutable_round().base_speed, base - SPEED_STEP, 1e-12);
   }
 }
 
@@ -84,14 +84,14 @@ TEST_P(RottenExpiryTest, AtTheStartOfTheTick) {
   m.rotten_fruits_enabled = c.option;
   game.set_board(classic_snake(), DIR_RIGHT);  // head (9, 15)
   m.food_count = 3;
-  m.direction_queue = c.queue;
+  m.mutable_round().direction_queue = c.queue;
   game.add_fruit(c.fruit, c.age);
 
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
+  ASSERT_FALSE(m.mutable_round().game_over);
   EXPECT_EQ(has_fruit_of_age(c.age), c.stays);
-  EXPECT_EQ(m.food_list.size(), c.stays ? 1u : 3u) << "a removal fills the list up to the count";
+  EXPECT_EQ(m.mutable_round().food_list.size(), c.stays ? 1u : 3u) << "a removal fills the list up to the count";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,24 +120,24 @@ TEST_P(RottenProtectedTest, TwoCellsAheadAtFortyThreeSeconds) {
   const ProtectedCase& c = GetParam();
   game.set_board(classic_snake(), DIR_RIGHT);
   m.food_count = 3;
-  m.score = 5;
+  m.mutable_round().score = 5;
   game.add_fruit({11, 15}, 43.0);
-  m.direction_queue = c.turn;
+  m.mutable_round().direction_queue = c.turn;
 
   m._on_tick();
   EXPECT_TRUE(has_fruit_of_age(43.0)) << "protected by the move just made";
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
+  ASSERT_FALSE(m.mutable_round().game_over);
   EXPECT_FALSE(has_fruit_of_age(43.0));
   if (c.eaten) {
-    EXPECT_EQ(m.score, 2) << "eaten as a rotten fruit";
-    EXPECT_EQ(m.snake.size(), 4u);
-    EXPECT_EQ(m.food_list.size(), 1u) << "one replacement, no refill";
+    EXPECT_EQ(m.mutable_round().score, 2) << "eaten as a rotten fruit";
+    EXPECT_EQ(m.mutable_round().snake.size(), 4u);
+    EXPECT_EQ(m.mutable_round().food_list.size(), 1u) << "one replacement, no refill";
   } else {
-    EXPECT_EQ(m.score, 5);
-    EXPECT_EQ(m.snake.size(), 3u);
-    EXPECT_EQ(m.food_list.size(), 3u) << "removed and filled up";
+    EXPECT_EQ(m.mutable_round().score, 5);
+    EXPECT_EQ(m.mutable_round().snake.size(), 3u);
+    EXPECT_EQ(m.mutable_round().food_list.size(), 3u) << "removed and filled up";
   }
 }
 
@@ -158,9 +158,9 @@ TEST_F(RottenTest, TwoExpiringTogetherAreFollowedByOneFill) {
 
   m._on_tick();
 
-  ASSERT_EQ(m.food_list.size(), 5u) << "filled up to the count, once";
-  EXPECT_EQ(m.food_list[0].pos, (Cell{4, 4})) << "the remaining fruit keep their order";
-  EXPECT_EQ(m.food_list[1].pos, (Cell{6, 6}));
+  ASSERT_EQ(m.mutable_round().food_list.size(), 5u) << "filled up to the count, once";
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{4, 4})) << "the remaining fruit keep their order";
+  EXPECT_EQ(m.mutable_round().food_list[1].pos, (Cell{6, 6}));
   EXPECT_FALSE(has_fruit_of_age(50.0));
   EXPECT_FALSE(has_fruit_of_age(43.0));
 }
@@ -168,16 +168,16 @@ TEST_F(RottenTest, TwoExpiringTogetherAreFollowedByOneFill) {
 TEST_F(RottenTest, TheFillAfterAnExpiryIgnoresAnOpenDoor) {
   m.levels_enabled = true;
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.door_open = true;
-  m.door_row = 15;
-  m.door_exit_dir = DIR_LEFT;
+  m.mutable_round().door_open = true;
+  m.mutable_round().door_row = 15;
+  m.mutable_round().door_exit_dir = DIR_LEFT;
   m.food_count = 3;
   game.add_fruit({3, 3}, 43.0);  // the last fruit left after two were eaten
 
   m._on_tick();
 
   EXPECT_FALSE(has_fruit_of_age(43.0));
-  EXPECT_EQ(m.food_list.size(), 3u);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 3u);
 }
 
 }  // namespace

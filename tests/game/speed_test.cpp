@@ -19,7 +19,7 @@ void eat_fresh_fruits(vc_test::HeadlessGame& game, int n) {
     game.set_board(classic_snake(), DIR_RIGHT);
     game.add_fruit({10, 15});
     game.main._on_tick();
-    ASSERT_EQ(game.main.snake.size(), 4u) << "fruit " << i + 1 << " was not eaten";
+    ASSERT_EQ(game.main.mutable_round().snake.size(), 4u) << "fruit " << i + 1 << " was not eaten";
   }
 }
 
@@ -38,9 +38,9 @@ TEST_P(DefaultMaximumSpeedTest, FreshFruitSpeedsTheSnakeUp) {
   game.start();
   ASSERT_EQ(m.max_speed_mps, 7.0);
   eat_fresh_fruits(game, row.fruits);
-  EXPECT_NEAR(m.base_speed, row.base_interval, 1e-9);
-  EXPECT_NEAR(m.move_timer.period(), row.base_interval, 1e-9);
-  EXPECT_NEAR(m.displayed_speed_mps(), row.shown_mps, 5e-4);
+  EXPECT_NEAR(m.mutable_round().base_speed, row.base_interval, 1e-9);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), row.base_interval, 1e-9);
+  EXPECT_NEAR(m.round().displayed_speed_mps(), row.shown_mps, 5e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,18 +62,18 @@ TEST_P(SpeedFloorTest, FruitsNeededToReachTheFloor) {
   m.max_speed_mps = row.max_mps;
   game.start();
   const double floor = 0.5 / row.max_mps;
-  ASSERT_NEAR(m._speed_floor(), floor, 1e-12);
-  ASSERT_EQ(m.base_speed, START_SPEED);
+  ASSERT_NEAR(m.run_rule(&Round::_speed_floor), floor, 1e-12);
+  ASSERT_EQ(m.mutable_round().base_speed, START_SPEED);
 
   int eaten = 0;
-  while (m.base_speed > floor + 1e-12 && eaten < 100) {
+  while (m.mutable_round().base_speed > floor + 1e-12 && eaten < 100) {
     eat_fresh_fruits(game, 1);
     ++eaten;
-    ASSERT_GE(m.base_speed, floor - 1e-12) << "below the floor after fruit " << eaten;
+    ASSERT_GE(m.mutable_round().base_speed, floor - 1e-12) << "below the floor after fruit " << eaten;
   }
   EXPECT_EQ(eaten, row.fruits_to_floor);
   eat_fresh_fruits(game, 1);
-  EXPECT_NEAR(m.base_speed, floor, 1e-12) << "the floor holds";
+  EXPECT_NEAR(m.mutable_round().base_speed, floor, 1e-12) << "the floor holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speed, SpeedFloorTest,
@@ -100,13 +100,13 @@ TEST_P(EffectiveIntervalTest, Interval) {
   const EffectiveCase& c = GetParam();
   const int x = GRID_W - 1 - c.distance;
   game.set_board({{x, 15}, {x - 1, 15}, {x - 2, 15}}, DIR_RIGHT);
-  m.base_speed = c.base;
-  m.speed_boost_active = c.boost;
-  m.phase_mode_active = c.ghost;
+  m.mutable_round().base_speed = c.base;
+  m.mutable_round().speed_boost_active = c.boost;
+  m.mutable_round().phase_mode_active = c.ghost;
   m.assisted_gameplay_enabled = c.assisted;
-  m._apply_effective_speed();
-  EXPECT_NEAR(m.move_timer.period(), c.interval, 1e-9);
-  EXPECT_NEAR(m.displayed_speed_mps(), 0.5 / c.interval, 1e-6);
+  m.run_rule(&Round::_apply_effective_speed);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), c.interval, 1e-9);
+  EXPECT_NEAR(m.round().displayed_speed_mps(), 0.5 / c.interval, 1e-6);
 }
 
 constexpr double FLOOR_7 = 0.5 / 7.0;
@@ -131,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, SlowedAtTheWallTheSnakeShowsOnePointSevenMetresPerSecond) {
   game.set_board({{19, 15}, {18, 15}, {17, 15}}, DIR_RIGHT);
-  m.base_speed = 0.12;
-  m._apply_effective_speed();
-  EXPECT_NEAR(m.move_timer.period(), 0.30, 1e-9);
-  EXPECT_NEAR(m.displayed_speed_mps(), 1.667, 5e-4);
+  m.mutable_round().base_speed = 0.12;
+  m.run_rule(&Round::_apply_effective_speed);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.30, 1e-9);
+  EXPECT_NEAR(m.round().displayed_speed_mps(), 1.667, 5e-4);
 }
 
 struct DistanceCase {
@@ -149,7 +149,7 @@ struct DistanceCase {
 class DistanceToWallTest : public GameTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(DistanceToWallTest, CellsBetweenTheHeadAndTheEdge) {
-  EXPECT_EQ(m._distance_to_wall(GetParam().head, GetParam().dir), GetParam().distance);
+  EXPECT_EQ(m.run_rule(&Round::_distance_to_wall, GetParam().head, GetParam().dir), GetParam().distance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, TheSlowDownFollowsTheDirectionOfTheLastMove) {
   game.set_board({{17, 15}, {16, 15}, {15, 15}}, DIR_RIGHT);
-  m.base_speed = 0.12;
+  m.mutable_round().base_speed = 0.12;
   m._on_tick();  // head (18, 15), one cell from the wall
-  EXPECT_NEAR(m.move_timer.period(), 0.12 / 0.55, 1e-9);
-  m.direction_queue = {DIR_DOWN};
-  m._apply_effective_speed();
-  EXPECT_NEAR(m.move_timer.period(), 0.12 / 0.55, 1e-9) << "queued turns are not looked at";
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12 / 0.55, 1e-9);
+  m.mutable_round().direction_queue = {DIR_DOWN};
+  m.run_rule(&Round::_apply_effective_speed);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12 / 0.55, 1e-9) << "queued turns are not looked at";
   m._on_tick();  // head (18, 16) moving down, far from the bottom
-  EXPECT_NEAR(m.move_timer.period(), 0.12, 1e-9);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12, 1e-9);
 }
 
 // Running at the right wall with a door open: full speed only when heading for the door with the
@@ -191,13 +191,13 @@ TEST_P(SafeDoorTest, FullSpeedTowardTheOpenDoor) {
   const int door_row = 12;
   const int y = door_row + c.row_offset;
   game.set_board({{19, y}, {18, y}, {17, y}}, DIR_RIGHT);
-  m.door_open = true;
-  m.door_exit_dir = c.exit_dir;
-  m.door_row = door_row;
-  m.base_speed = 0.12;
-  m._apply_effective_speed();
-  EXPECT_EQ(m._is_safe_door_ahead(m.snake.front(), DIR_RIGHT), !c.slowed);
-  EXPECT_NEAR(m.move_timer.period(), c.slowed ? 0.30 : 0.12, 1e-9);
+  m.mutable_round().door_open = true;
+  m.mutable_round().door_exit_dir = c.exit_dir;
+  m.mutable_round().door_row = door_row;
+  m.mutable_round().base_speed = 0.12;
+  m.run_rule(&Round::_apply_effective_speed);
+  EXPECT_EQ(m.run_rule(&Round::_is_safe_door_ahead, m.mutable_round().snake.front(), DIR_RIGHT), !c.slowed);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), c.slowed ? 0.30 : 0.12, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speed, SafeDoorTest,
@@ -215,9 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Speed, SafeDoorTest,
 TEST_F(GameTest, ARoundResetBringsTheSnakeBackToTheStartInterval) {
   game.start();
   eat_fresh_fruits(game, 12);
-  ASSERT_LT(m.base_speed, START_SPEED);
+  ASSERT_LT(m.mutable_round().base_speed, START_SPEED);
   m._reset_round_state(true);
-  EXPECT_EQ(m.base_speed, START_SPEED);
+  EXPECT_EQ(m.mutable_round().base_speed, START_SPEED);
 }
 
 }  // namespace

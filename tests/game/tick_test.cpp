@@ -15,19 +15,19 @@ using vc_test::classic_snake;
 using vc_test::GameTest;
 
 bool has_fruit_at(const Main& m, Cell c) {
-  return std::any_of(m.food_list.begin(), m.food_list.end(),
+  return std::any_of(m.round().food_list.begin(), m.round().food_list.end(),
                      [c](const FoodItem& f) { return f.pos == c; });
 }
 
 TEST_F(GameTest, FirstTickMovesTheHeadOneCellRight) {
   game.start();
-  m.food_list.clear();
-  ASSERT_EQ(m.snake, classic_snake());
+  m.mutable_round().food_list.clear();
+  ASSERT_EQ(m.mutable_round().snake, classic_snake());
   game.runner.advance(START_SPEED - 0.001);
-  EXPECT_EQ(m.snake, classic_snake()) << "no tick before the first full period";
+  EXPECT_EQ(m.mutable_round().snake, classic_snake()) << "no tick before the first full period";
   game.runner.advance(0.001);
-  EXPECT_EQ(m.snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}}));
-  EXPECT_EQ(m.direction, DIR_RIGHT);
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}}));
+  EXPECT_EQ(m.mutable_round().direction, DIR_RIGHT);
 }
 
 // One move from a prepared board: either a death with its cause, or a move to `head`.
@@ -58,23 +58,24 @@ class CollisionTest : public vc_test::GameTest,
 TEST_P(CollisionTest, OneMove) {
   const CollisionCase& c = GetParam();
   game.set_board(c.snake, c.dir);
-  m.wide_level = c.wide_level;
-  m.phase_mode_active = c.ghost;
-  m.obstacles = c.obstacles;
-  const std::vector<Cell> before = m.snake;
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().phase_mode_active = c.ghost;
+  m.mutable_round().obstacles = c.obstacles;
+  const std::vector<Cell> before = m.mutable_round().snake;
 
   m._on_tick();
 
   if (c.cause) {
-    EXPECT_TRUE(m.game_over);
-    EXPECT_EQ(m.last_end_game_cause, c.cause);
-    EXPECT_EQ(m.snake, before) << "a death leaves the snake as it was before the move";
-    EXPECT_FALSE(m.move_timer.running());
+    EXPECT_TRUE(m.mutable_round().game_over);
+    ASSERT_TRUE(m.round().last_end_game_cause.has_value());
+    EXPECT_STREQ(death_cause_name(*m.round().last_end_game_cause), c.cause->c_str());
+    EXPECT_EQ(m.mutable_round().snake, before) << "a death leaves the snake as it was before the move";
+    EXPECT_FALSE(m.mutable_round().move_timer.running());
   } else {
-    EXPECT_FALSE(m.game_over) << "died of " << m.last_end_game_cause.value_or("?");
+    EXPECT_FALSE(m.mutable_round().game_over) << "died of " << death_cause_name(m.round().last_end_game_cause.value_or(DeathCause::WALL));
     std::vector<Cell> expected{c.head};
     expected.insert(expected.end(), before.begin(), before.end() - 1);
-    EXPECT_EQ(m.snake, expected);
+    EXPECT_EQ(m.mutable_round().snake, expected);
   }
 }
 
@@ -128,46 +129,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, EndOfGameStopsThePlayTimersAndClearsTheEffects) {
   game.set_board({{19, 7}, {18, 7}, {17, 7}}, DIR_RIGHT);
-  Timer* stopped[] = {
-      &m.move_timer,        &m.power_fruit_spawn_timer, &m.power_fruit_despawn_timer,
-      &m.phase_mode_timer,  &m.speed_boost_timer,       &m.wide_timer,
-      &m.mouse_spawn_timer, &m.mouse_move_timer};
-  for (Timer* t : stopped) t->start();
-  m.door_reenter_timer.start();
-  m.power_fruit = PowerFruit{{3, 3}, "yellow"};
-  m.mouse = MouseState{{0, 0}};
-  m.speed_boost_active = true;
+  Round& r = m.mutable_round();
+  RoundTimer* stopped[] = {&r.move_timer,        &r.power_fruit_spawn_timer, &r.power_fruit_despawn_timer,
+                           &r.phase_mode_timer,  &r.speed_boost_timer,       &r.wide_timer,
+                           &r.mouse_spawn_timer, &r.mouse_move_timer};
+  for (RoundTimer* t : stopped) r.start_timer(*t);
+  m.mutable_round().start_timer(m.mutable_round().door_reenter_timer);
+  m.mutable_round().power_fruit = PowerFruit{{3, 3}, PowerFruitKind::YELLOW};
+  m.mutable_round().mouse = MouseState{{0, 0}};
+  m.mutable_round().speed_boost_active = true;
 
   m._on_tick();
 
-  ASSERT_TRUE(m.game_over);
-  for (Timer* t : stopped) EXPECT_FALSE(t->running()) << t->name();
-  EXPECT_TRUE(m.door_reenter_timer.running())
+  ASSERT_TRUE(m.mutable_round().game_over);
+  for (RoundTimer* t : stopped) EXPECT_FALSE(t->running()) << t->name();
+  EXPECT_TRUE(m.mutable_round().door_reenter_timer.running())
       << "the end of a game leaves the re-entry timer alone";
-  EXPECT_FALSE(m.power_fruit.has_value());
-  EXPECT_FALSE(m.mouse.has_value());
-  EXPECT_FALSE(m.speed_boost_active);
-  EXPECT_FALSE(m.phase_mode_active);
-  EXPECT_EQ(m.wide_level, 0);
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().mouse.has_value());
+  EXPECT_FALSE(m.mutable_round().speed_boost_active);
+  EXPECT_FALSE(m.mutable_round().phase_mode_active);
+  EXPECT_EQ(m.mutable_round().wide_level, 0);
 
-  const std::vector<Cell> after = m.snake;
+  const std::vector<Cell> after = m.mutable_round().snake;
   m._on_tick();
-  EXPECT_EQ(m.snake, after) << "a tick after the end of the game does nothing";
+  EXPECT_EQ(m.mutable_round().snake, after) << "a tick after the end of the game does nothing";
 }
 
 TEST_F(GameTest, TakesOneQueuedTurnPerTick) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.direction_queue = {DIR_UP, DIR_LEFT};
+  m.mutable_round().direction_queue = {DIR_UP, DIR_LEFT};
   m._on_tick();
-  EXPECT_EQ(m.direction, DIR_UP);
-  EXPECT_EQ(m.snake.front(), (Cell{9, 14}));
-  EXPECT_EQ(m.direction_queue, std::vector<Cell>{DIR_LEFT});
+  EXPECT_EQ(m.mutable_round().direction, DIR_UP);
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{9, 14}));
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_LEFT});
   m._on_tick();
-  EXPECT_EQ(m.direction, DIR_LEFT);
-  EXPECT_EQ(m.snake.front(), (Cell{8, 14}));
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_EQ(m.mutable_round().direction, DIR_LEFT);
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{8, 14}));
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   m._on_tick();
-  EXPECT_EQ(m.snake.front(), (Cell{7, 14})) << "with an empty queue the direction stays";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{7, 14})) << "with an empty queue the direction stays";
 }
 
 struct FreshFruitCase {
@@ -186,20 +187,20 @@ TEST_P(FreshFruitTest, GrowsScoresStepsTheSpeedAndReplacesTheFruit) {
   const FreshFruitCase& c = GetParam();
   m.levels_enabled = c.levels_enabled;
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = c.wide_level;
-  m.score = 4;
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().score = 4;
   game.add_fruit({10, 15});
-  const double base = m.base_speed;
+  const double base = m.mutable_round().base_speed;
 
   m._on_tick();
 
-  EXPECT_EQ(m.score, 4 + c.points);
-  EXPECT_EQ(m.snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}, {7, 15}}));
-  EXPECT_NEAR(m.base_speed, base - SPEED_STEP, 1e-12);
-  EXPECT_NEAR(m.move_timer.period(), base - SPEED_STEP, 1e-12);
-  ASSERT_EQ(m.food_list.size(), 1u) << "one replacement fruit";
-  const auto covered = m._snake_occupied_set();
-  EXPECT_EQ(covered.count(m.food_list[0].pos), 0u) << "the replacement lies off the snake";
+  EXPECT_EQ(m.mutable_round().score, 4 + c.points);
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}, {7, 15}}));
+  EXPECT_NEAR(m.mutable_round().base_speed, base - SPEED_STEP, 1e-12);
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), base - SPEED_STEP, 1e-12);
+  ASSERT_EQ(m.mutable_round().food_list.size(), 1u) << "one replacement fruit";
+  const auto covered = m.run_rule(&Round::_snake_occupied_set);
+  EXPECT_EQ(covered.count(m.mutable_round().food_list[0].pos), 0u) << "the replacement lies off the snake";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tick, FreshFruitTest,
@@ -209,13 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Tick, FreshFruitTest,
 
 TEST_F(GameTest, EatingNeverStepsTheSpeedBelowTheFloor) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.base_speed = m._speed_floor() + 0.001;
+  m.mutable_round().base_speed = m.run_rule(&Round::_speed_floor) + 0.001;
   game.add_fruit({10, 15});
   m._on_tick();
-  EXPECT_EQ(m.base_speed, m._speed_floor());
+  EXPECT_EQ(m.mutable_round().base_speed, m.run_rule(&Round::_speed_floor));
   game.add_fruit({11, 15});
   m._on_tick();
-  EXPECT_EQ(m.base_speed, m._speed_floor());
+  EXPECT_EQ(m.mutable_round().base_speed, m.run_rule(&Round::_speed_floor));
 }
 
 TEST_F(GameTest, TheReplacementFruitNeverLandsOnTheNewHead) {
@@ -225,18 +226,18 @@ TEST_F(GameTest, TheReplacementFruitNeverLandsOnTheNewHead) {
   game.fill_with_obstacles({{10, 15}});
   game.add_fruit({10, 15});
   m._on_tick();
-  ASSERT_FALSE(m.game_over);
-  EXPECT_EQ(m.snake.front(), (Cell{10, 15}));
-  EXPECT_TRUE(m.food_list.empty());
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 15}));
+  EXPECT_TRUE(m.mutable_round().food_list.empty());
 }
 
 TEST_F(GameTest, AnOpenDoorStopsTheReplacement) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.door_open = true;
+  m.mutable_round().door_open = true;
   game.add_fruit({10, 15});
   m._on_tick();
-  EXPECT_EQ(m.score, 1);
-  EXPECT_TRUE(m.food_list.empty());
+  EXPECT_EQ(m.mutable_round().score, 1);
+  EXPECT_TRUE(m.mutable_round().food_list.empty());
 }
 
 struct RottenCase {
@@ -252,17 +253,17 @@ TEST_P(RottenFruitTest, CostsThreePointsNotBelowZeroGrowsAndKeepsTheSpeed) {
   m.rotten_fruits_enabled = true;
   m.levels_enabled = true;  // the penalty is not a gain: never doubled
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = 1;  // nor multiplied
-  m.score = GetParam().score_before;
+  m.mutable_round().wide_level = 1;  // nor multiplied
+  m.mutable_round().score = GetParam().score_before;
   game.add_fruit({10, 15}, 33.0);  // rotten from 33 s, gone only at 43 s
-  const double base = m.base_speed;
+  const double base = m.mutable_round().base_speed;
 
   m._on_tick();
 
-  EXPECT_EQ(m.score, GetParam().score_after);
-  EXPECT_EQ(m.snake.size(), 4u);
-  EXPECT_EQ(m.base_speed, base);
-  EXPECT_EQ(m.food_list.size(), 1u) << "a rotten fruit is replaced as well";
+  EXPECT_EQ(m.mutable_round().score, GetParam().score_after);
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u);
+  EXPECT_EQ(m.mutable_round().base_speed, base);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 1u) << "a rotten fruit is replaced as well";
   EXPECT_FALSE(has_fruit_at(m, {10, 15}));
 }
 
@@ -275,40 +276,40 @@ TEST_F(GameTest, FruitAgedBelowTheRottingAgeIsFresh) {
   game.set_board(classic_snake(), DIR_RIGHT);
   game.add_fruit({10, 15}, 32.9);
   m._on_tick();
-  EXPECT_EQ(m.score, 1);
+  EXPECT_EQ(m.mutable_round().score, 1);
 }
 
 TEST_F(GameTest, AWideHeadEatsAFruitUnderItsSideCell) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = 1;
+  m.mutable_round().wide_level = 1;
   game.add_fruit({11, 15});  // in the row ahead, not reached
   game.add_fruit({10, 16});  // under the head's side cell
   m._on_tick();
-  EXPECT_EQ(m.score, 2) << "one fruit, doubled by the wide snake";
-  EXPECT_EQ(m.snake.size(), 4u);
+  EXPECT_EQ(m.mutable_round().score, 2) << "one fruit, doubled by the wide snake";
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u);
   EXPECT_FALSE(has_fruit_at(m, {10, 16}));
   EXPECT_TRUE(has_fruit_at(m, {11, 15}));
 }
 
 TEST_F(GameTest, AWideHeadOverTwoFruitsEatsOnlyTheEarlierInTheList) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = 2;
+  m.mutable_round().wide_level = 2;
   game.add_fruit({10, 14});  // under the second side cell, but first in the list
   game.add_fruit({10, 15});  // under the head cell itself
   m._on_tick();
-  EXPECT_EQ(m.score, 3);
-  EXPECT_EQ(m.snake.size(), 4u);
+  EXPECT_EQ(m.mutable_round().score, 3);
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u);
   EXPECT_FALSE(has_fruit_at(m, {10, 14}));
   EXPECT_TRUE(has_fruit_at(m, {10, 15})) << "the second fruit stays under the head";
-  EXPECT_EQ(m.food_list.size(), 2u);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 2u);
 }
 
 TEST_F(GameTest, AFruitUnderABodySideCellIsNotEaten) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.wide_level = 1;
+  m.mutable_round().wide_level = 1;
   game.add_fruit({8, 16});  // below a body segment
   m._on_tick();
-  EXPECT_EQ(m.snake.size(), 3u);
+  EXPECT_EQ(m.mutable_round().snake.size(), 3u);
   EXPECT_TRUE(has_fruit_at(m, {8, 16}));
 }
 

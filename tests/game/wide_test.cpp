@@ -30,8 +30,8 @@ struct PerpCase {
 class WidePerpOffsetsTest : public WideTest, public ::testing::WithParamInterface<PerpCase> {};
 
 TEST_P(WidePerpOffsetsTest, RightHandSideFirst) {
-  m.wide_level = GetParam().level;
-  EXPECT_EQ(m._wide_perp_offsets(GetParam().dir), GetParam().offsets);
+  m.mutable_round().wide_level = GetParam().level;
+  EXPECT_EQ(m.run_rule(&Round::_wide_perp_offsets, GetParam().dir), GetParam().offsets);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,8 +58,8 @@ class WideSegmentDirTest : public WideTest, public ::testing::WithParamInterface
 
 TEST_P(WideSegmentDirTest, Direction) {
   const SegmentDirCase& c = GetParam();
-  m.direction = c.direction;
-  EXPECT_EQ(m._segment_dir(c.cells, c.i), c.expected);
+  m.mutable_round().direction = c.direction;
+  EXPECT_EQ(m.run_rule(&Round::_segment_dir, c.cells, c.i), c.expected);
 }
 
 // Moving up into (5, 5) from a body that comes from the right.
@@ -96,17 +96,17 @@ class WideCoverTest : public WideTest, public ::testing::WithParamInterface<Cove
 TEST_P(WideCoverTest, EveryFormOfTheOccupiedSetAgrees) {
   const CoverCase& c = GetParam();
   game.set_board(c.snake, c.dir);
-  m.wide_level = c.level;
+  m.mutable_round().wide_level = c.level;
   const std::unordered_set<Cell, CellHash> expected(c.covered.begin(), c.covered.end());
 
-  EXPECT_EQ(m._snake_occupied_set(), expected);
+  EXPECT_EQ(m.run_rule(&Round::_snake_occupied_set), expected);
 
   std::vector<Cell> listed;
-  m._snake_occupied_cells(listed);  // the form the mouse's path search uses
+  m.run_rule(&Round::_snake_occupied_cells, listed);  // the form the mouse's path search uses
   EXPECT_EQ((std::unordered_set<Cell, CellHash>(listed.begin(), listed.end())), expected);
 
   BoardMask mask;  // the form fruit placement uses: board cells only
-  m._fill_snake_occupied_mask(mask);
+  m.run_rule(&Round::_fill_snake_occupied_mask, mask);
   for (int x = 0; x < GRID_W; ++x) {
     for (int y = 0; y < GRID_H; ++y) {
       EXPECT_EQ(mask.test({x, y}), expected.count({x, y}) == 1) << x << ", " << y;
@@ -155,15 +155,15 @@ class WideSafeLevelTest : public WideTest, public ::testing::WithParamInterface<
 TEST_P(WideSafeLevelTest, RightHandSideFirst) {
   const SafeLevelCase& c = GetParam();
   game.set_board({c.pos, c.pos - c.dir}, c.dir);
-  m.obstacles = c.obstacles;
-  EXPECT_EQ(m._max_safe_wide_level(c.pos, c.dir), c.expected);
+  m.mutable_round().obstacles = c.obstacles;
+  EXPECT_EQ(m.run_rule(&Round::_max_safe_wide_level, c.pos, c.dir), c.expected);
 }
 
 TEST_F(WideTest, NeitherTheBodyNorAFruitBesideTheHeadLimitsTheLevel) {
   // The body comes back along the head's right-hand side; a fruit lies on its left.
   game.set_board({{10, 10}, {9, 10}, {9, 11}, {10, 11}, {11, 11}}, DIR_RIGHT);
   game.add_fruit({10, 9});
-  EXPECT_EQ(m._max_safe_wide_level({10, 10}, DIR_RIGHT), 2);
+  EXPECT_EQ(m.run_rule(&Round::_max_safe_wide_level, Cell{10, 10}, DIR_RIGHT), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,20 +196,20 @@ class WideWidenTest : public WideTest, public ::testing::WithParamInterface<Wide
 TEST_P(WideWidenTest, EatingAWideFruit) {
   const WidenCase& c = GetParam();
   game.set_board(c.snake, c.dir);
-  m.wide_level = c.level;
-  m.phase_mode_active = c.ghost;
-  m.wide_timer.set_period(10.0);  // as if 10 s of the effect were left
-  m.wide_timer.start();
-  m.power_fruit = PowerFruit{c.fruit, "wide"};
+  m.mutable_round().wide_level = c.level;
+  m.mutable_round().phase_mode_active = c.ghost;
+  m.mutable_round().wide_timer.set_period(10.0);  // as if 10 s of the effect were left
+  m.mutable_round().start_timer(m.mutable_round().wide_timer);
+  m.mutable_round().power_fruit = PowerFruit{c.fruit, PowerFruitKind::WIDE};
 
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
-  ASSERT_FALSE(m.power_fruit.has_value()) << "eaten";
-  EXPECT_EQ(m.wide_level, c.expected);
-  EXPECT_TRUE(m.wide_timer.running());
-  EXPECT_DOUBLE_EQ(m.wide_timer.period(), 30.0);
-  EXPECT_DOUBLE_EQ(m.wide_timer.time_left(), 30.0) << "restarted from the full 30 s";
+  ASSERT_FALSE(m.mutable_round().game_over);
+  ASSERT_FALSE(m.mutable_round().power_fruit.has_value()) << "eaten";
+  EXPECT_EQ(m.mutable_round().wide_level, c.expected);
+  EXPECT_TRUE(m.mutable_round().wide_timer.running());
+  EXPECT_DOUBLE_EQ(m.mutable_round().wide_timer.period(), 30.0);
+  EXPECT_DOUBLE_EQ(m.time_left(m.round().wide_timer), 30.0) << "restarted from the full 30 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WideTest, MultiplierIsOneMoreThanTheLevel) {
   for (int level : {0, 1, 2}) {
-    m.wide_level = level;
-    EXPECT_EQ(m._wide_score_multiplier(), level + 1) << "level " << level;
+    m.mutable_round().wide_level = level;
+    EXPECT_EQ(m.run_rule(&Round::_wide_score_multiplier), level + 1) << "level " << level;
   }
 }
 
@@ -236,34 +236,34 @@ TEST_F(WideTest, MultiplierIsOneMoreThanTheLevel) {
 
 TEST_F(WideTest, EndsThirtySecondsAfterTheLastWideFruit) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.move_timer.stop();
-  m.power_fruit = PowerFruit{{10, 15}, "wide"};
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().power_fruit = PowerFruit{{10, 15}, PowerFruitKind::WIDE};
   m._on_tick();
-  ASSERT_EQ(m.wide_level, 1);
+  ASSERT_EQ(m.mutable_round().wide_level, 1);
   game.runner.advance(10.0);
-  m.power_fruit = PowerFruit{{11, 15}, "wide"};
+  m.mutable_round().power_fruit = PowerFruit{{11, 15}, PowerFruitKind::WIDE};
   m._on_tick();
-  ASSERT_EQ(m.wide_level, 2);
+  ASSERT_EQ(m.mutable_round().wide_level, 2);
   game.runner.advance(29.9);
-  EXPECT_EQ(m.wide_level, 2) << "counted from the second fruit";
+  EXPECT_EQ(m.mutable_round().wide_level, 2) << "counted from the second fruit";
   ASSERT_NE(m.effect_status_label, nullptr);
   EXPECT_TRUE(m.effect_status_label->is_visible_in_tree());
   game.runner.advance(0.2);
-  EXPECT_EQ(m.wide_level, 0) << "straight back to the narrow snake";
+  EXPECT_EQ(m.mutable_round().wide_level, 0) << "straight back to the narrow snake";
   EXPECT_FALSE(m.effect_status_label->is_visible_in_tree()) << "the HUD was refreshed";
 }
 
 TEST_F(WideTest, TheRoundResetOfALevelChangeKeepsTheEffectAndItsCountdown) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.move_timer.stop();
-  m.wide_level = 2;
-  m.wide_timer.set_period(30.0);
-  m.wide_timer.start();
+  m.mutable_round().move_timer.stop();
+  m.mutable_round().wide_level = 2;
+  m.mutable_round().wide_timer.set_period(30.0);
+  m.mutable_round().start_timer(m.mutable_round().wide_timer);
   game.runner.advance(10.0);
   m._reset_round_state(true);
-  EXPECT_EQ(m.wide_level, 2);
-  EXPECT_TRUE(m.wide_timer.running());
-  EXPECT_NEAR(m.wide_timer.time_left(), 20.0, 1e-9);
+  EXPECT_EQ(m.mutable_round().wide_level, 2);
+  EXPECT_TRUE(m.mutable_round().wide_timer.running());
+  EXPECT_NEAR(m.time_left(m.round().wide_timer), 20.0, 1e-9);
 }
 
 }  // namespace

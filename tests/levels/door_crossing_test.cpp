@@ -35,10 +35,10 @@ class DoorExitTest : public GameTest, public ::testing::WithParamInterface<ExitC
 
 TEST_P(DoorExitTest, HeadDirectionAndRow) {
   const ExitCase& c = GetParam();
-  m.door_open = c.open;
-  m.door_exit_dir = c.door_dir;
-  m.door_row = c.door_row;
-  EXPECT_EQ(m._is_door_exit(c.head, c.dir, c.head + c.dir), c.exit);
+  m.mutable_round().door_open = c.open;
+  m.mutable_round().door_exit_dir = c.door_dir;
+  m.mutable_round().door_row = c.door_row;
+  EXPECT_EQ(m.run_rule(&Round::_is_door_exit, c.head, c.dir, c.head + c.dir), c.exit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,16 +80,16 @@ TEST_P(DoorWallTest, OneMove) {
   m.levels_enabled = true;
   game.set_board(snake_behind(c.head, c.dir, 3), c.dir);
   open_door(m, DIR_LEFT, 14);
-  m.phase_mode_active = c.ghost;
+  m.mutable_round().phase_mode_active = c.ghost;
 
   m._on_tick();
 
-  EXPECT_EQ(m.door_crossing_active, c.outcome == Outcome::CROSSING);
-  EXPECT_EQ(m.game_over, c.outcome == Outcome::WALL);
+  EXPECT_EQ(m.mutable_round().door_crossing_active, c.outcome == Outcome::CROSSING);
+  EXPECT_EQ(m.mutable_round().game_over, c.outcome == Outcome::WALL);
   if (c.outcome == Outcome::WALL) {
-    EXPECT_EQ(m.last_end_game_cause, "wall");
+    EXPECT_EQ(m.round().last_end_game_cause, DeathCause::WALL);
   } else {
-    EXPECT_EQ(m.snake.front(), c.outcome == Outcome::WRAP ? c.wrapped_head : c.head + c.dir);
+    EXPECT_EQ(m.mutable_round().snake.front(), c.outcome == Outcome::WRAP ? c.wrapped_head : c.head + c.dir);
   }
 }
 
@@ -118,26 +118,26 @@ class DoorCrossingTest : public GameTest {
 
 TEST_F(DoorCrossingTest, AThreeCellSnakeLeavesInThreeStepsAtItsBaseInterval) {
   m._on_tick();  // the exit, at virtual time 0
-  EXPECT_TRUE(m.door_crossing_active);
-  EXPECT_EQ(m.door_crossing_ticks_elapsed, 1);
-  EXPECT_EQ(m.snake, (std::vector<Cell>{{-1, 15}, {0, 15}, {1, 15}}));
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), START_SPEED);
-  m.direction_queue = {DIR_UP};  // a turn pressed during the crossing
+  EXPECT_TRUE(m.mutable_round().door_crossing_active);
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 1);
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{-1, 15}, {0, 15}, {1, 15}}));
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), START_SPEED);
+  m.mutable_round().direction_queue = {DIR_UP};  // a turn pressed during the crossing
 
   game.runner.advance(0.08);
-  EXPECT_EQ(m.door_crossing_ticks_elapsed, 1) << "the next step waits for the movement timer";
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 1) << "the next step waits for the movement timer";
   game.runner.advance(0.10);
-  EXPECT_EQ(m.door_crossing_ticks_elapsed, 2);
-  EXPECT_EQ(m.snake, (std::vector<Cell>{{-2, 15}, {-1, 15}, {0, 15}})) << "straight on, no turn";
-  EXPECT_TRUE(m.door_open) << "the door stays open until the snake is out";
-  EXPECT_FALSE(m.door_crossing_paused);
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 2);
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{-2, 15}, {-1, 15}, {0, 15}})) << "straight on, no turn";
+  EXPECT_TRUE(m.mutable_round().door_open) << "the door stays open until the snake is out";
+  EXPECT_FALSE(m.mutable_round().door_crossing_paused);
 
   game.runner.advance(0.16);
-  EXPECT_FALSE(m.door_crossing_active);
-  EXPECT_TRUE(m.door_crossing_paused);
-  EXPECT_TRUE(m.snake.empty());
-  EXPECT_EQ(m.pending_reentry_length, 3);
-  EXPECT_FALSE(m.game_over);
+  EXPECT_FALSE(m.mutable_round().door_crossing_active);
+  EXPECT_TRUE(m.mutable_round().door_crossing_paused);
+  EXPECT_TRUE(m.mutable_round().snake.empty());
+  EXPECT_EQ(m.mutable_round().pending_reentry_length, 3);
+  EXPECT_FALSE(m.mutable_round().game_over);
 }
 
 struct SpeedCase {
@@ -155,16 +155,16 @@ class DoorCrossingSpeedTest : public DoorCrossingTest,
 
 TEST_P(DoorCrossingSpeedTest, BaseIntervalOrThreeSecondsOverTheLength) {
   const SpeedCase& c = GetParam();
-  m.snake = snake_behind({0, 15}, DIR_LEFT, c.length);
-  m.base_speed = c.base;
-  m.speed_boost_active = c.boost;
+  m.mutable_round().snake = snake_behind({0, 15}, DIR_LEFT, c.length);
+  m.mutable_round().base_speed = c.base;
+  m.mutable_round().speed_boost_active = c.boost;
 
   m._on_tick();
-  ASSERT_TRUE(m.door_crossing_active);
-  EXPECT_DOUBLE_EQ(m.door_crossing_speed, c.interval);
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), c.interval);
+  ASSERT_TRUE(m.mutable_round().door_crossing_active);
+  EXPECT_DOUBLE_EQ(m.mutable_round().door_crossing_speed, c.interval);
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), c.interval);
   m._on_tick();
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), c.interval) << "the same for every step";
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), c.interval) << "the same for every step";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,30 +182,30 @@ TEST_F(DoorCrossingTest, RottenFruitExpiringMeanwhileIsReplaced) {
   m.rotten_fruits_enabled = true;
   m.food_count = 3;
   m._on_tick();
-  ASSERT_TRUE(m.door_crossing_active);
+  ASSERT_TRUE(m.mutable_round().door_crossing_active);
   game.add_fruit({5, 5}, 44.0);  // past its lifetime
   game.add_fruit({6, 6});
   game.add_fruit({7, 7});
 
   m._on_tick();
 
-  EXPECT_EQ(m.door_crossing_ticks_elapsed, 2);
-  EXPECT_EQ(m.food_list.size(), 3u) << "refilled although the door is open";
-  for (const FoodItem& f : m.food_list) EXPECT_NE(f.pos, (Cell{5, 5}));
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 2);
+  EXPECT_EQ(m.mutable_round().food_list.size(), 3u) << "refilled although the door is open";
+  for (const FoodItem& f : m.mutable_round().food_list) EXPECT_NE(f.pos, (Cell{5, 5}));
 }
 
 TEST_F(DoorCrossingTest, AMouseEscapingMeanwhileCostsNothing) {
   m._on_tick();
-  ASSERT_TRUE(m.door_crossing_active);
-  m.score = 40;
-  m.mouse = MouseState{{18, 29}};
-  m.mouse_burrow = {19, 29};
-  m.mouse_move_timer.start();
+  ASSERT_TRUE(m.mutable_round().door_crossing_active);
+  m.mutable_round().score = 40;
+  m.mutable_round().mouse = MouseState{{18, 29}};
+  m.mutable_round().mouse_burrow = {19, 29};
+  m.mutable_round().start_timer(m.mutable_round().mouse_move_timer);
 
-  m._on_mouse_tick();
+  m.run_rule(&Round::_on_mouse_tick);
 
-  EXPECT_FALSE(m.mouse.has_value());
-  EXPECT_EQ(m.score, 40);
+  EXPECT_FALSE(m.mutable_round().mouse.has_value());
+  EXPECT_EQ(m.mutable_round().score, 40);
 }
 
 // ---- The level-load pause -----------------------------------------------------------------------
@@ -218,55 +218,55 @@ TEST_P(DoorLevelChangeTest, SetsUpTheNextLevelWhenTheSnakeIsOut) {
   if (test_mode) m._on_test_button_pressed();
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   open_door(m, DIR_RIGHT, 16);
-  m.score = 40;
-  m.base_speed = 0.1;
-  m.wide_level = 1;
-  m.wide_timer.start();
-  m.power_fruit = PowerFruit{{5, 5}, "yellow"};
-  m.power_fruit_despawn_timer.start();
-  m.phase_mode_active = true;
-  m.phase_mode_timer.start();
-  m.speed_boost_active = true;
-  m.speed_boost_timer.start();
-  m.mouse = MouseState{{3, 3}};
-  m.mouse_move_timer.start();
+  m.mutable_round().score = 40;
+  m.mutable_round().base_speed = 0.1;
+  m.mutable_round().wide_level = 1;
+  m.mutable_round().start_timer(m.mutable_round().wide_timer);
+  m.mutable_round().power_fruit = PowerFruit{{5, 5}, PowerFruitKind::YELLOW};
+  m.mutable_round().start_timer(m.mutable_round().power_fruit_despawn_timer);
+  m.mutable_round().phase_mode_active = true;
+  m.mutable_round().start_timer(m.mutable_round().phase_mode_timer);
+  m.mutable_round().speed_boost_active = true;
+  m.mutable_round().start_timer(m.mutable_round().speed_boost_timer);
+  m.mutable_round().mouse = MouseState{{3, 3}};
+  m.mutable_round().start_timer(m.mutable_round().mouse_move_timer);
 
   EXPECT_EQ(run_out_through_door(m, 3), 3);
 
-  EXPECT_FALSE(m.move_timer.running());
-  EXPECT_FALSE(m.door_open);
-  EXPECT_FALSE(m.door_crossing_active);
-  EXPECT_EQ(m.door_crossing_ticks_elapsed, 0);
-  EXPECT_TRUE(m.door_crossing_paused);
-  EXPECT_TRUE(m.snake.empty());
-  EXPECT_EQ(m.pending_reentry_length, 3);
+  EXPECT_FALSE(m.mutable_round().move_timer.running());
+  EXPECT_FALSE(m.mutable_round().door_open);
+  EXPECT_FALSE(m.mutable_round().door_crossing_active);
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 0);
+  EXPECT_TRUE(m.mutable_round().door_crossing_paused);
+  EXPECT_TRUE(m.mutable_round().snake.empty());
+  EXPECT_EQ(m.mutable_round().pending_reentry_length, 3);
 
-  EXPECT_EQ(m.current_level, 2);
-  EXPECT_EQ(m.next_level_score, 40 + (test_mode ? 10 : 35));
+  EXPECT_EQ(m.mutable_round().current_level, 2);
+  EXPECT_EQ(m.mutable_round().next_level_score, 40 + (test_mode ? 10 : 35));
   EXPECT_EQ(m.level_label->text(), tr_format(m.t("level_number"), 2));
 
-  EXPECT_EQ(m.wide_level, 1) << "the wide effect goes on";
-  EXPECT_TRUE(m.wide_timer.running());
-  EXPECT_FALSE(m.power_fruit.has_value());
-  EXPECT_FALSE(m.power_fruit_despawn_timer.running());
-  EXPECT_FALSE(m.phase_mode_active);
-  EXPECT_FALSE(m.phase_mode_timer.running());
-  EXPECT_FALSE(m.speed_boost_active);
-  EXPECT_FALSE(m.speed_boost_timer.running());
+  EXPECT_EQ(m.mutable_round().wide_level, 1) << "the wide effect goes on";
+  EXPECT_TRUE(m.mutable_round().wide_timer.running());
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
+  EXPECT_FALSE(m.mutable_round().power_fruit_despawn_timer.running());
+  EXPECT_FALSE(m.mutable_round().phase_mode_active);
+  EXPECT_FALSE(m.mutable_round().phase_mode_timer.running());
+  EXPECT_FALSE(m.mutable_round().speed_boost_active);
+  EXPECT_FALSE(m.mutable_round().speed_boost_timer.running());
   if (test_mode) {
-    EXPECT_TRUE(m.mouse_appeared_this_level) << "test mode lets a new mouse in at once";
+    EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level) << "test mode lets a new mouse in at once";
   } else {
-    EXPECT_FALSE(m.mouse.has_value());
-    EXPECT_FALSE(m.mouse_move_timer.running());
+    EXPECT_FALSE(m.mutable_round().mouse.has_value());
+    EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
   }
-  EXPECT_DOUBLE_EQ(m.base_speed, START_SPEED);
+  EXPECT_DOUBLE_EQ(m.mutable_round().base_speed, START_SPEED);
 
-  EXPECT_EQ(m.obstacles.size(), 6u);
-  for (Cell o : m.obstacles) EXPECT_NE(o.y, 16) << "the re-entry row stays free";
-  EXPECT_EQ(static_cast<int>(m.food_list.size()), m.food_count);
+  EXPECT_EQ(m.mutable_round().obstacles.size(), 6u);
+  for (Cell o : m.mutable_round().obstacles) EXPECT_NE(o.y, 16) << "the re-entry row stays free";
+  EXPECT_EQ(static_cast<int>(m.mutable_round().food_list.size()), m.food_count);
 
-  EXPECT_TRUE(m.door_reenter_timer.running());
-  EXPECT_DOUBLE_EQ(m.door_reenter_timer.time_left(), LEVEL_RELOAD_PAUSE_DURATION);
+  EXPECT_TRUE(m.mutable_round().door_reenter_timer.running());
+  EXPECT_DOUBLE_EQ(m.time_left(m.round().door_reenter_timer), LEVEL_RELOAD_PAUSE_DURATION);
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, DoorLevelChangeTest, ::testing::Bool(),
@@ -294,32 +294,32 @@ TEST_P(DoorReentryTest, AfterOneSecondFromTheOppositeWallAlongTheMiddleRow) {
   } else {
     game.start();
   }
-  m.base_speed = 0.1;
+  m.mutable_round().base_speed = 0.1;
   open_door(m, c.exit_dir, c.door_row);
   ASSERT_EQ(run_out_through_door(m, c.length, c.row_offset), c.length);
 
   const Key turn = c.exit_dir == DIR_RIGHT ? Key::UP : Key::DOWN;
   m._on_input_event(key_press(turn));
-  ASSERT_FALSE(m.direction_queue.empty()) << "a turn pressed during the pause is queued";
+  ASSERT_FALSE(m.mutable_round().direction_queue.empty()) << "a turn pressed during the pause is queued";
 
   game.runner.advance(LEVEL_RELOAD_PAUSE_DURATION - 0.01);
-  EXPECT_TRUE(m.door_crossing_paused);
-  EXPECT_TRUE(m.snake.empty());
+  EXPECT_TRUE(m.mutable_round().door_crossing_paused);
+  EXPECT_TRUE(m.mutable_round().snake.empty());
 
   game.runner.advance(0.02);
-  ASSERT_FALSE(m.door_crossing_paused);
+  ASSERT_FALSE(m.mutable_round().door_crossing_paused);
   const int head_x = c.exit_dir == DIR_RIGHT ? 0 : GRID_W - 1;
   std::vector<Cell> expected;
   for (int i = 0; i < c.length; ++i) expected.push_back({head_x - i * c.exit_dir.x, c.door_row});
-  EXPECT_EQ(m.snake, expected);
-  EXPECT_EQ(m.direction, c.exit_dir);
-  EXPECT_TRUE(m.direction_queue.empty()) << "the turn is dropped";
-  EXPECT_TRUE(m.move_timer.running());
-  EXPECT_DOUBLE_EQ(m.move_timer.period(), START_SPEED) << "every level starts slow";
+  EXPECT_EQ(m.mutable_round().snake, expected);
+  EXPECT_EQ(m.mutable_round().direction, c.exit_dir);
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty()) << "the turn is dropped";
+  EXPECT_TRUE(m.mutable_round().move_timer.running());
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), START_SPEED) << "every level starts slow";
 
   m._on_tick();
-  ASSERT_FALSE(m.game_over);
-  EXPECT_EQ(m.snake.front(), (Cell{head_x + c.exit_dir.x, c.door_row}));
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{head_x + c.exit_dir.x, c.door_row}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,9 +29,9 @@ inline std::vector<Cell> snake_behind(Cell head, Cell dir, int length) {
 }
 
 inline void open_door(Main& m, Cell exit_dir, int row) {
-  m.door_open = true;
-  m.door_exit_dir = exit_dir;
-  m.door_row = row;
+  m.mutable_round().door_open = true;
+  m.mutable_round().door_exit_dir = exit_dir;
+  m.mutable_round().door_row = row;
 }
 
 // Puts a snake of `length` cells on the exit cell of the open door, in row door_row +
@@ -39,12 +39,12 @@ inline void open_door(Main& m, Cell exit_dir, int row) {
 // length + 1 ticks). `after_each` runs after every tick. Returns the number of ticks run.
 inline int run_out_through_door(Main& m, int length = 3, int row_offset = 0,
                                 const std::function<void()>& after_each = {}) {
-  const Cell dir = m.door_exit_dir;
-  m.snake = snake_behind({dir.x < 0 ? 0 : GRID_W - 1, m.door_row + row_offset}, dir, length);
-  m.direction = dir;
-  m.direction_queue.clear();
+  const Cell dir = m.mutable_round().door_exit_dir;
+  m.mutable_round().snake = snake_behind({dir.x < 0 ? 0 : GRID_W - 1, m.mutable_round().door_row + row_offset}, dir, length);
+  m.mutable_round().direction = dir;
+  m.mutable_round().direction_queue.clear();
   int ticks = 0;
-  while (!m.door_crossing_paused && !m.game_over && ticks <= length) {
+  while (!m.mutable_round().door_crossing_paused && !m.mutable_round().game_over && ticks <= length) {
     m._on_tick();
     ++ticks;
     if (after_each) after_each();

@@ -48,12 +48,12 @@ TEST_P(LevelsObstacleTest, CountAndPlaces) {
   const ObstacleCase& c = GetParam();
   m.levels_enabled = true;
   game.set_board(c.snake, DIR_RIGHT);
-  m.wide_level = c.wide_level;
-  m.current_level = c.level;
-  m.door_row = c.door_row;
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().current_level = c.level;
+  m.mutable_round().door_row = c.door_row;
   for (Cell f : c.fruit) game.add_fruit(f);
 
-  const std::unordered_set<Cell, CellHash> on_snake = m._snake_occupied_set();
+  const std::unordered_set<Cell, CellHash> on_snake = m.run_rule(&Round::_snake_occupied_set);
   const int protected_row = c.snake.empty() ? c.door_row : c.snake.front().y;
   CellSet allowed;
   for (int x = 2; x <= 17; ++x) {
@@ -72,11 +72,11 @@ TEST_P(LevelsObstacleTest, CountAndPlaces) {
   CellSet used;
   const int draws = 8000 / c.count;
   for (int i = 0; i < draws; ++i) {
-    m._spawn_level_obstacles();
-    ASSERT_EQ(static_cast<int>(m.obstacles.size()), c.count) << "draw " << i;
-    const CellSet distinct(m.obstacles.begin(), m.obstacles.end());
-    ASSERT_EQ(distinct.size(), m.obstacles.size()) << "an obstacle drawn twice, draw " << i;
-    for (Cell o : m.obstacles) {
+    m.run_rule(&Round::_spawn_level_obstacles);
+    ASSERT_EQ(static_cast<int>(m.mutable_round().obstacles.size()), c.count) << "draw " << i;
+    const CellSet distinct(m.mutable_round().obstacles.begin(), m.mutable_round().obstacles.end());
+    ASSERT_EQ(distinct.size(), m.mutable_round().obstacles.size()) << "an obstacle drawn twice, draw " << i;
+    for (Cell o : m.mutable_round().obstacles) {
       ASSERT_TRUE(allowed.count(o)) << "obstacle at (" << o.x << ", " << o.y << ")";
     }
     used.insert(distinct.begin(), distinct.end());
@@ -101,15 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelsTest, OffMeansNoObstaclesAndNoDoor) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.current_level = 4;
-  m._spawn_level_obstacles();
-  EXPECT_TRUE(m.obstacles.empty());
+  m.mutable_round().current_level = 4;
+  m.run_rule(&Round::_spawn_level_obstacles);
+  EXPECT_TRUE(m.mutable_round().obstacles.empty());
 
-  m.score = 40;
+  m.mutable_round().score = 40;
   game.add_fruit({10, 15});
   m._on_tick();
-  EXPECT_EQ(m.score, 41) << "a fruit scores 1 without levels";
-  EXPECT_FALSE(m.door_open);
+  EXPECT_EQ(m.mutable_round().score, 41) << "a fruit scores 1 without levels";
+  EXPECT_FALSE(m.mutable_round().door_open);
 }
 
 // ---- The door's side and row -------------------------------------------------------------------
@@ -119,7 +119,7 @@ TEST_F(LevelsTest, DoorRowsTwelveToEighteenOnBothSides) {
   int left = 0, right = 0;
   constexpr int DRAWS = 3000;
   for (int i = 0; i < DRAWS; ++i) {
-    const auto [dir, row] = m._random_door_dir_and_row();
+    const auto [dir, row] = m.run_rule(&Round::_random_door_dir_and_row);
     ASSERT_TRUE(dir == DIR_LEFT || dir == DIR_RIGHT);
     ASSERT_GE(row, 12);
     ASSERT_LE(row, 18);
@@ -158,33 +158,33 @@ TEST_P(LevelsDoorOpenTest, InTheTickTheScoreReachesTheThreshold) {
   m.levels_enabled = c.levels;
   if (c.test_mode) m._on_test_button_pressed();
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.mouse.reset();
+  m.mutable_round().mouse.reset();
   if (c.track) {
     auto track = TrackRecord::from_json(nlohmann::json::parse(
         R"({"id": "trilha_1_1", "phases": [{"snake_start": [9, 15], "snake_start_dir": "right"}]})"));
     m.active_track = track;
-    m.next_phase_score = 100;
+    m.mutable_round().next_phase_score = 100;
   }
-  m.score = c.before;
+  m.mutable_round().score = c.before;
   const Cell ahead{10, 15};
   switch (c.gain) {
     case Gain::FRUIT:
       game.add_fruit(ahead);
       break;
     case Gain::POWER_FRUIT:
-      m.power_fruit = PowerFruit{ahead, "yellow"};
+      m.mutable_round().power_fruit = PowerFruit{ahead, PowerFruitKind::YELLOW};
       break;
     case Gain::MOUSE:
-      m.mouse = MouseState{ahead};
+      m.mutable_round().mouse = MouseState{ahead};
       break;
   }
-  ASSERT_FALSE(m.door_open);
+  ASSERT_FALSE(m.mutable_round().door_open);
 
   m._on_tick();
 
-  ASSERT_FALSE(m.game_over);
-  EXPECT_EQ(m.score, c.after);
-  EXPECT_EQ(m.door_open, c.opens);
+  ASSERT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().score, c.after);
+  EXPECT_EQ(m.mutable_round().door_open, c.opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,26 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelsTest, AnOpenDoorStaysAsItIsWhileTheScoreMoves) {
   m.levels_enabled = true;
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.score = 33;
+  m.mutable_round().score = 33;
   game.add_fruit({10, 15});
   m._on_tick();
-  ASSERT_TRUE(m.door_open);
-  const Cell dir = m.door_exit_dir;
-  const int row = m.door_row;
+  ASSERT_TRUE(m.mutable_round().door_open);
+  const Cell dir = m.mutable_round().door_exit_dir;
+  const int row = m.mutable_round().door_row;
 
-  m.score = 0;  // as after a rotten fruit or a theft
-  m.food_list.clear();
+  m.mutable_round().score = 0;  // as after a rotten fruit or a theft
+  m.mutable_round().food_list.clear();
   m._on_tick();
-  EXPECT_TRUE(m.door_open) << "a falling score does not close the door";
+  EXPECT_TRUE(m.mutable_round().door_open) << "a falling score does not close the door";
 
-  m.score = 80;
+  m.mutable_round().score = 80;
   game.add_fruit({12, 15});
   m._on_tick();
-  EXPECT_EQ(m.score, 82);
-  EXPECT_TRUE(m.food_list.empty()) << "a fruit eaten while the door is open is not replaced";
-  EXPECT_TRUE(m.door_open);
-  EXPECT_EQ(m.door_exit_dir, dir) << "no second door";
-  EXPECT_EQ(m.door_row, row);
+  EXPECT_EQ(m.mutable_round().score, 82);
+  EXPECT_TRUE(m.mutable_round().food_list.empty()) << "a fruit eaten while the door is open is not replaced";
+  EXPECT_TRUE(m.mutable_round().door_open);
+  EXPECT_EQ(m.mutable_round().door_exit_dir, dir) << "no second door";
+  EXPECT_EQ(m.mutable_round().door_row, row);
 }
 
 // ---- The mouse the door sends out ---------------------------------------------------------------
@@ -246,27 +246,27 @@ TEST_P(LevelsDoorMouseTest, WhenTheDoorOpens) {
   m.levels_enabled = true;
   m.mouse_hunt_enabled = c.hunt;
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.mouse_appeared_this_level = c.came_this_level;
-  if (c.on_board) m.mouse = MouseState{{5, 5}};
-  m.score = 33;
+  m.mutable_round().mouse_appeared_this_level = c.came_this_level;
+  if (c.on_board) m.mutable_round().mouse = MouseState{{5, 5}};
+  m.mutable_round().score = 33;
   game.add_fruit({10, 15});
 
   m._on_tick();
 
-  ASSERT_TRUE(m.door_open) << "the door opens whatever the mouse does";
+  ASSERT_TRUE(m.mutable_round().door_open) << "the door opens whatever the mouse does";
   if (c.sends_one) {
-    ASSERT_TRUE(m.mouse.has_value());
-    const Cell p = m.mouse->pos;
+    ASSERT_TRUE(m.mutable_round().mouse.has_value());
+    const Cell p = m.mutable_round().mouse->pos;
     EXPECT_TRUE((p.x == 0 || p.x == GRID_W - 1) && (p.y == 0 || p.y == GRID_H - 1))
         << "starts in a corner";
-    EXPECT_TRUE(m.mouse_move_timer.running());
-    EXPECT_TRUE(m.mouse_appeared_this_level);
+    EXPECT_TRUE(m.mutable_round().mouse_move_timer.running());
+    EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level);
   } else if (c.on_board) {
-    ASSERT_TRUE(m.mouse.has_value());
-    EXPECT_EQ(m.mouse->pos, (Cell{5, 5})) << "the mouse on the board stays the only one";
+    ASSERT_TRUE(m.mutable_round().mouse.has_value());
+    EXPECT_EQ(m.mutable_round().mouse->pos, (Cell{5, 5})) << "the mouse on the board stays the only one";
   } else {
-    EXPECT_FALSE(m.mouse.has_value());
-    EXPECT_FALSE(m.mouse_move_timer.running());
+    EXPECT_FALSE(m.mutable_round().mouse.has_value());
+    EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
   }
 }
 

@@ -36,8 +36,8 @@ void start_game(Main& m, Start how) {
 
 // The running game dies with this score on this level.
 void end_with(Main& m, int final_score, int level = 1) {
-  m.score = final_score;
-  m.current_level = level;
+  m.mutable_round().score = final_score;
+  m.mutable_round().current_level = level;
   m._end_game("wall");
 }
 
@@ -66,15 +66,15 @@ class GameOverRoute : public RecordsTest, public ::testing::WithParamInterface<R
 TEST_P(GameOverRoute, ShowsThePromptOnlyForARecordOfAPlayersGame) {
   const RouteCase& c = GetParam();
   m.levels_enabled = c.levels;
-  m.best_autoplay_score = c.best_before;
+  m.score_store.best_autoplay_score = c.best_before;
   start_game(m, c.start);
   end_with(m, c.final_score);
   EXPECT_EQ(prompt_shown(m), c.prompt);
   EXPECT_EQ(panel_shown(m), !c.prompt);
-  EXPECT_EQ(m.best_autoplay_score, c.best_after);
+  EXPECT_EQ(m.score_store.best_autoplay_score, c.best_after);
   EXPECT_EQ(game.file_json("highscores.json").is_object(), c.best_after != c.best_before);
-  EXPECT_TRUE(m.all_scores.empty());  // only Save stores entries
-  EXPECT_TRUE(m.level_scores.empty());
+  EXPECT_TRUE(m.score_store.all_scores.empty());  // only Save stores entries
+  EXPECT_TRUE(m.score_store.level_scores.empty());
   EXPECT_EQ(m.final_score_label->text(), tr_format(m.t("hud_score"), c.final_score));
 }
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"OnlyToday",
                    [](Main& m, std::int64_t now) {
                      for (int i = 0; i < 10; ++i) {
-                       m.all_scores.push_back(score_entry("P", 100 - i, now - 2 * DAY));
+                       m.score_store.all_scores.push_back(score_entry("P", 100 - i, now - 2 * DAY));
                      }
                    },
                    false,
@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"record_kind_today"}},
         PromptCase{"WeekAndAllTime",
                    [](Main& m, std::int64_t now) {
-                     for (int i = 0; i < 3; ++i) m.all_scores.push_back(score_entry("P", 90, now));
+                     for (int i = 0; i < 3; ++i)
+                       m.score_store.all_scores.push_back(score_entry("P", 90, now));
                    },
                    false,
                    50,
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"record_kind_week", "record_kind_alltime"}},
         PromptCase{"OnlyAllTime",
                    [](Main& m, std::int64_t now) {
-                     for (int i = 0; i < 5; ++i) m.all_scores.push_back(score_entry("P", 900, now));
+                     for (int i = 0; i < 5; ++i)
+                       m.score_store.all_scores.push_back(score_entry("P", 900, now));
                    },
                    false,
                    50,
@@ -179,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"ScoreButNotLevel",
                    [](Main& m, std::int64_t now) {
                      for (int i = 0; i < 10; ++i) {
-                       m.level_scores.push_back(level_entry("P", 9, 100, now));
+                       m.score_store.level_scores.push_back(level_entry("P", 9, 100, now));
                      }
                    },
                    true,
@@ -199,7 +201,7 @@ TEST_F(GameOverTest, PromptProposesTheLastNameSelectedAndSkipStoresNothing) {
 
   m._on_skip_name_pressed();
   EXPECT_TRUE(panel_shown(m));
-  EXPECT_TRUE(m.all_scores.empty());
+  EXPECT_TRUE(m.score_store.all_scores.empty());
   EXPECT_FALSE(game.read_file("highscores.json"));
   EXPECT_FALSE(game.read_file("options.json"));
   EXPECT_EQ(m.last_player_name, "Zoé");
@@ -230,16 +232,16 @@ TEST_P(GameOverSave, StoresTheCleanedNameInBothListsAtTheTimeOfSaving) {
   m._on_save_name_pressed();
 
   EXPECT_TRUE(panel_shown(m));
-  EXPECT_EQ(m.all_scores, json::array({score_entry(c.stored, 7, saved_at)}));
-  EXPECT_EQ(m.level_scores, json::array({level_entry(c.stored, 2, 7, saved_at)}));
+  EXPECT_EQ(m.score_store.all_scores, json::array({score_entry(c.stored, 7, saved_at)}));
+  EXPECT_EQ(m.score_store.level_scores, json::array({level_entry(c.stored, 2, 7, saved_at)}));
   const json file = game.file_json("highscores.json");
-  EXPECT_EQ(file["entries"], m.all_scores);
-  EXPECT_EQ(file["level_scores"], m.level_scores);
+  EXPECT_EQ(file["entries"], m.score_store.all_scores);
+  EXPECT_EQ(file["level_scores"], m.score_store.level_scores);
   EXPECT_EQ(m.last_player_name, c.stored);
   EXPECT_EQ(game.file_json("options.json")["last_player_name"], c.stored);
 
   m._on_save_name_pressed();  // a second submit after the prompt closed stores nothing more
-  EXPECT_EQ(m.all_scores.size(), 1u);
+  EXPECT_EQ(m.score_store.all_scores.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,8 +259,8 @@ TEST_F(GameOverTest, SaveOfALevelOnlyRecordStoresOnlyTheLevelEntry) {
   end_with(m, 0, 1);
   m.name_field->set_text("Ivo");
   m._on_save_name_pressed();
-  EXPECT_TRUE(m.all_scores.empty());
-  EXPECT_EQ(m.level_scores, json::array({level_entry("Ivo", 1, 0, game.now())}));
+  EXPECT_TRUE(m.score_store.all_scores.empty());
+  EXPECT_EQ(m.score_store.level_scores, json::array({level_entry("Ivo", 1, 0, game.now())}));
 }
 
 TEST_F(GameOverTest, SaveThatCannotBeWrittenStillStoresInMemory) {
@@ -268,7 +270,7 @@ TEST_F(GameOverTest, SaveThatCannotBeWrittenStillStoresInMemory) {
   m.name_field->set_text("Ana");
   m._on_save_name_pressed();
   EXPECT_TRUE(panel_shown(m));
-  EXPECT_EQ(m.all_scores, json::array({score_entry("Ana", 9, game.now())}));
+  EXPECT_EQ(m.score_store.all_scores, json::array({score_entry("Ana", 9, game.now())}));
   EXPECT_EQ(m.last_player_name, "Ana");
   EXPECT_FALSE(game.read_file("highscores.json"));
 }
@@ -282,7 +284,7 @@ std::shared_ptr<TrackRecord> play_track(Main& m, Start how, const std::vector<in
   auto track = TrackRecord::from_json(
       {{"id", "trilha_5_7"},   {"name", "Hills"},  {"phases", json::array({json::object()})},
        {"loop_enabled", true}, {"imported_at", 5}, {"scores", list}});
-  m.imported_tracks = {other, track};
+  m.track_library.imported_tracks = {other, track};
   start_game(m, how);
   m.active_track = track;
   return track;
@@ -317,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(GameOver, GameOverTrack,
 
 TEST_F(GameOverTest, TrackTopIsSortedAndCut) {
   auto track = play_track(m, Start::CLASSIC, FULL_TOP);
-  EXPECT_EQ(scores_of(m._get_track_top(*track, 3)), (std::vector<int>{140, 130, 120}));
-  EXPECT_EQ(m._get_track_top(*track, 10).size(), 10u);
+  EXPECT_EQ(scores_of(ScoreStore::_get_track_top(*track, 3)), (std::vector<int>{140, 130, 120}));
+  EXPECT_EQ(ScoreStore::_get_track_top(*track, 10).size(), 10u);
 }
 
 TEST_F(GameOverTest, TrackRecordLandsInTheTrackAndItsFile) {
@@ -337,10 +339,11 @@ TEST_F(GameOverTest, TrackRecordLandsInTheTrackAndItsFile) {
   EXPECT_TRUE(m.pending_track_id.empty());
   EXPECT_EQ(track->scores.back(), score_entry("Rui", 51, game.now()));
   EXPECT_EQ(track->scores.size(), FULL_TOP.size() + 2);
-  EXPECT_TRUE(m.all_scores.empty());
-  EXPECT_TRUE(m.level_scores.empty());
+  EXPECT_TRUE(m.score_store.all_scores.empty());
+  EXPECT_TRUE(m.score_store.level_scores.empty());
   EXPECT_EQ(game.file_json("tracks.json"),
-            json({{"tracks", json::array({m.imported_tracks[0]->to_json(), track->to_json()})}}));
+            json({{"tracks", json::array({m.track_library.imported_tracks[0]->to_json(),
+                                          track->to_json()})}}));
   EXPECT_EQ(game.file_json("options.json")["last_player_name"], "Rui");
 }
 
@@ -348,7 +351,7 @@ TEST_F(GameOverTest, AutoplayOnATrackNeverPrompts) {
   auto track = play_track(m, Start::AUTOPLAY, {});
   end_with(m, 51);
   EXPECT_TRUE(panel_shown(m));
-  EXPECT_EQ(m.best_autoplay_score, 51);
+  EXPECT_EQ(m.score_store.best_autoplay_score, 51);
   EXPECT_EQ(track->scores.size(), 1u);
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 #include "core/json_values.hpp"
 #include "tests/game/game_fixture.hpp"

@@ -37,11 +37,11 @@ TEST_P(ScoreFileLoad, TakesEachKeyOfTheRightKindAndTheNextSaveWritesTheFileWhole
   const LoadCase& c = GetParam();
   RecordsGame game(NOON, c.content);
   Main& m = game.main;
-  EXPECT_EQ(m.all_scores, c.entries);
-  EXPECT_EQ(m.best_autoplay_score, c.best);
-  EXPECT_EQ(m.level_scores, c.levels);
+  EXPECT_EQ(m.score_store.all_scores, c.entries);
+  EXPECT_EQ(m.score_store.best_autoplay_score, c.best);
+  EXPECT_EQ(m.score_store.level_scores, c.levels);
 
-  m._save_named_record(5, "Cid");
+  m.score_store._save_named_record(5, "Cid");
   json expected_entries = c.entries;
   expected_entries.push_back(score_entry("Cid", 5, NOON));
   EXPECT_EQ(game.file_json("highscores.json"), json({{"entries", expected_entries},
@@ -87,56 +87,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScoreFileTest, FailedSaveKeepsMemoryAndTheOldFile) {
-  m._save_named_record(10, "Ana");
+  m.score_store._save_named_record(10, "Ana");
   const std::optional<std::string> old_file = game.read_file("highscores.json");
   ASSERT_TRUE(old_file);
 
   game.platform.fail_writes = true;
-  m._save_named_record(20, "Bia");
-  m._save_level_record(3, 20, "Bia");
-  m._update_best_autoplay_score(40);
+  m.score_store._save_named_record(20, "Bia");
+  m.score_store._save_level_record(3, 20, "Bia");
+  m.score_store._update_best_autoplay_score(40);
   EXPECT_EQ(game.read_file("highscores.json"), old_file);
-  EXPECT_EQ(m.all_scores.size(), 2u);
-  EXPECT_EQ(m.level_scores.size(), 1u);
-  EXPECT_EQ(m.best_autoplay_score, 40);
+  EXPECT_EQ(m.score_store.all_scores.size(), 2u);
+  EXPECT_EQ(m.score_store.level_scores.size(), 1u);
+  EXPECT_EQ(m.score_store.best_autoplay_score, 40);
 
   game.platform.fail_writes = false;
-  m._save_scores();
+  m.score_store._save_scores();
   const json file = game.file_json("highscores.json");
-  EXPECT_EQ(file["entries"], m.all_scores);
-  EXPECT_EQ(file["level_scores"], m.level_scores);
+  EXPECT_EQ(file["entries"], m.score_store.all_scores);
+  EXPECT_EQ(file["level_scores"], m.score_store.level_scores);
   EXPECT_EQ(file["best_autoplay_score"], 40);
 }
 
 TEST_F(ScoreFileTest, StoresEntriesWithTheTimeOfStoring) {
   game.platform.virtual_now = 90.0;
-  m._save_named_record(10, "Ana");
-  m._save_level_record(4, 10, "Ana");
-  EXPECT_EQ(m.all_scores, json::array({score_entry("Ana", 10, NOON + 90)}));
-  EXPECT_EQ(m.level_scores, json::array({level_entry("Ana", 4, 10, NOON + 90)}));
-  EXPECT_FALSE(m.level_scores[0].contains("auto"));
+  m.score_store._save_named_record(10, "Ana");
+  m.score_store._save_level_record(4, 10, "Ana");
+  EXPECT_EQ(m.score_store.all_scores, json::array({score_entry("Ana", 10, NOON + 90)}));
+  EXPECT_EQ(m.score_store.level_scores, json::array({level_entry("Ana", 4, 10, NOON + 90)}));
+  EXPECT_FALSE(m.score_store.level_scores[0].contains("auto"));
 }
 
 TEST_F(ScoreFileTest, BestAutoplayRisesOnlyWithAHigherScore) {
-  m._update_best_autoplay_score(30);
-  EXPECT_EQ(m.best_autoplay_score, 30);
+  m.score_store._update_best_autoplay_score(30);
+  EXPECT_EQ(m.score_store.best_autoplay_score, 30);
   EXPECT_EQ(game.file_json("highscores.json")["best_autoplay_score"], 30);
   std::filesystem::remove(game.dir.path() + "/highscores.json");
-  m._update_best_autoplay_score(30);
-  m._update_best_autoplay_score(12);
+  m.score_store._update_best_autoplay_score(30);
+  m.score_store._update_best_autoplay_score(12);
   EXPECT_FALSE(game.read_file("highscores.json"));  // nothing changed, nothing saved
-  EXPECT_EQ(m.best_autoplay_score, 30);
+  EXPECT_EQ(m.score_store.best_autoplay_score, 30);
 }
 
 TEST_F(ScoreFileTest, ResetEmptiesScoresAndBestButKeepsLevels) {
-  m.all_scores = json::array({ENTRY, score_entry("Bot", 90, NOON, true)});
-  m.level_scores = json::array({LEVEL});
-  m.best_autoplay_score = 55;
-  m._reset_scores();
+  m.score_store.all_scores = json::array({ENTRY, score_entry("Bot", 90, NOON, true)});
+  m.score_store.level_scores = json::array({LEVEL});
+  m.score_store.best_autoplay_score = 55;
+  m.score_store._reset_scores();
   EXPECT_EQ(game.file_json("highscores.json"),
             json({{"entries", EMPTY}, {"best_autoplay_score", 0}, {"level_scores", LEVELS}}));
-  EXPECT_EQ(m.all_scores, EMPTY);
-  EXPECT_EQ(m.best_autoplay_score, 0);
+  EXPECT_EQ(m.score_store.all_scores, EMPTY);
+  EXPECT_EQ(m.score_store.best_autoplay_score, 0);
 }
 
 // The texts of the scores list, in order: a header row gives its label's text.
@@ -153,11 +153,12 @@ std::vector<std::string> scores_screen_texts(Main& m) {
 
 TEST_F(ScoresScreenTest, ListsTheFiveSectionsInOrder) {
   const std::int64_t now = game.now();
-  m.all_scores =
+  m.score_store.all_scores =
       json::array({score_entry("Old", 70, now - 2 * WEEK), score_entry("Wee", 50, now - 2 * DAY),
                    score_entry("Day", 30, now), score_entry("Bot", 99, now, true)});
-  m.level_scores = json::array({level_entry("Lu", 2, 8, now), level_entry("Ed", 5, 3, now)});
-  m.best_autoplay_score = 99;
+  m.score_store.level_scores =
+      json::array({level_entry("Lu", 2, 8, now), level_entry("Ed", 5, 3, now)});
+  m.score_store.best_autoplay_score = 99;
   m._on_view_scores_pressed();
   m._on_view_scores_pressed();  // every opening rebuilds the list, it never adds to it
 
@@ -181,7 +182,7 @@ TEST_F(ScoresScreenTest, ListsTheFiveSectionsInOrder) {
   EXPECT_EQ(scores_screen_texts(m), expected);
   EXPECT_EQ(m.app_state, AppState::SCORES);
 
-  m._reset_scores();
+  m.score_store._reset_scores();
   m._on_view_scores_pressed();
   EXPECT_EQ(scores_screen_texts(m),
             (std::vector<std::string>{
@@ -226,8 +227,10 @@ TEST_F(ScoresScreenTest, HeadersCarryTheirIconsAndSizes) {
 }
 
 TEST_F(ScoresScreenTest, OpensScrolledToTheTop) {
-  for (int i = 0; i < 10; ++i) m.all_scores.push_back(score_entry("P", i + 1, game.now()));
-  for (int i = 0; i < 10; ++i) m.level_scores.push_back(level_entry("L", i + 1, 1, game.now()));
+  for (int i = 0; i < 10; ++i)
+    m.score_store.all_scores.push_back(score_entry("P", i + 1, game.now()));
+  for (int i = 0; i < 10; ++i)
+    m.score_store.level_scores.push_back(level_entry("L", i + 1, 1, game.now()));
   HeadlessMetrics metrics(game.platform);
   m._on_view_scores_pressed();
   m.layout_ui(metrics);

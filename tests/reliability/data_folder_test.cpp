@@ -210,17 +210,17 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   Game g(s.data_dir);
   Main& m = g.main;
   if (c.reads_old_files) {
-    EXPECT_EQ(m.all_scores, OLD_SCORES["entries"]);
+    EXPECT_EQ(m.score_store.all_scores, OLD_SCORES["entries"]);
     EXPECT_EQ(m.food_count, 6);
     EXPECT_EQ(m.i18n.locale, "es_ES");
     EXPECT_EQ(library_of(m), OLD_TRACKS);
   } else {
-    EXPECT_TRUE(m.all_scores.empty());
+    EXPECT_TRUE(m.score_store.all_scores.empty());
     EXPECT_EQ(m.food_count, DEFAULT_FOOD_COUNT);
-    EXPECT_TRUE(m.imported_tracks.empty());
+    EXPECT_TRUE(m.track_library.imported_tracks.empty());
   }
-  const std::size_t scores_before = m.all_scores.size();
-  const std::size_t tracks_before = m.imported_tracks.size();
+  const std::size_t scores_before = m.score_store.all_scores.size();
+  const std::size_t tracks_before = m.track_library.imported_tracks.size();
   const bool levels_before = m.levels_enabled;
 
   // A record, an option and an imported track: each saved at once.
@@ -232,10 +232,10 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   ASSERT_TRUE(g.press("track_import_paste") && g.press("track_import_validate"));
   ASSERT_EQ(m.app_state, AppState::TRACKS) << m.track_import_error->text();
 
-  ASSERT_EQ(m.all_scores.size(), scores_before + 1);
-  EXPECT_EQ(m.all_scores.back().value("name", ""), "Neo");
+  ASSERT_EQ(m.score_store.all_scores.size(), scores_before + 1);
+  EXPECT_EQ(m.score_store.all_scores.back().value("name", ""), "Neo");
   EXPECT_EQ(m.levels_enabled, !levels_before);
-  EXPECT_EQ(m.imported_tracks.size(), tracks_before + 1);
+  EXPECT_EQ(m.track_library.imported_tracks.size(), tracks_before + 1);
 
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string path = Game::join(s.data_dir, DATA_FILES[i]);
@@ -260,9 +260,9 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   // With the fault gone, the next save of each file writes everything the game holds.
   if (c.heal) {
     c.heal(s);
-    m._save_scores();
+    m.score_store._save_scores();
     m._save_options();
-    m._save_tracks();
+    m.track_library._save_tracks();
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(parsed_file(Game::join(s.data_dir, DATA_FILES[i])), expected[i]) << DATA_FILES[i];
     }

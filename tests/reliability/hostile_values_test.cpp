@@ -283,12 +283,12 @@ TEST_P(HostileScoreEntry, StandsWhereItsRulesPutItAndStaysStored) {
 
   Game g(dir.path());
   Main& m = g.main;
-  EXPECT_EQ(names_of(m._get_all_time_top(10)), c.all_time);
-  EXPECT_EQ(names_of(m._get_weekly_top(5)), c.weekly);
-  EXPECT_EQ(names_of(m._get_daily_top(3)), c.daily);
+  EXPECT_EQ(names_of(m.score_store._get_all_time_top(10)), c.all_time);
+  EXPECT_EQ(names_of(m.score_store._get_weekly_top(5)), c.weekly);
+  EXPECT_EQ(names_of(m.score_store._get_daily_top(3)), c.daily);
   ASSERT_TRUE(g.press("menu_scores"));
   ASSERT_TRUE(g.press("btn_back"));
-  m._save_scores();
+  m.score_store._save_scores();
   EXPECT_EQ(parsed_file(g.file("highscores.json")), stored) << "kept as stored";
 }
 
@@ -312,11 +312,11 @@ TEST(HostileLevelEntry, LevelsOfAnySizeOrderTheBoardAndOtherKindsLeaveIt) {
       {"entries", json::array()}, {"best_autoplay_score", 0}, {"level_scores", levels}};
   ASSERT_TRUE(write_file(dir.path() + "/highscores.json", file.dump()));
   Game g(dir.path());
-  EXPECT_EQ(names_of(g.main._get_level_top(10)),
+  EXPECT_EQ(names_of(g.main.score_store._get_level_top(10)),
             (Names{"Max", "Big", "Mid", "Zero", "Tiny", "Min"}));
-  EXPECT_TRUE(g.main._qualifies_as_level_record(1, 1)) << "six readable entries of ten";
+  EXPECT_TRUE(g.main.score_store._qualifies_as_level_record(1, 1)) << "six readable entries of ten";
   ASSERT_TRUE(g.press("menu_scores"));
-  g.main._save_scores();
+  g.main.score_store._save_scores();
   EXPECT_EQ(parsed_file(g.file("highscores.json")), file);
 }
 
@@ -399,29 +399,29 @@ TEST_P(HostilePhaseValue, PlaysByItsRuleAndTheTrackStaysStored) {
 
   Game g(dir.path());
   Main& m = g.main;
-  ASSERT_EQ(m.imported_tracks.size(), 1u);
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 1u);
   ASSERT_TRUE(g.press("menu_tracks"));
   ASSERT_TRUE(g.press("track_open:t1"));
   ASSERT_TRUE(g.press("btn_play"));
   ASSERT_EQ(m.app_state, AppState::PLAYING);
-  ASSERT_FALSE(m.snake.empty());
-  EXPECT_EQ(m.snake.front(), c.head);
-  EXPECT_EQ(m.next_phase_score, c.next_phase_score);
+  ASSERT_FALSE(m.mutable_round().snake.empty());
+  EXPECT_EQ(m.mutable_round().snake.front(), c.head);
+  EXPECT_EQ(m.mutable_round().next_phase_score, c.next_phase_score);
 
-  m._open_track_door();
-  EXPECT_TRUE(m.door_open);
+  m.run_rule(&Round::_open_track_door);
+  EXPECT_TRUE(m.mutable_round().door_open);
   if (c.door_row >= 0) {
-    EXPECT_EQ(m.door_row, c.door_row);
-    EXPECT_EQ(m.door_exit_dir, DIR_LEFT);
+    EXPECT_EQ(m.mutable_round().door_row, c.door_row);
+    EXPECT_EQ(m.mutable_round().door_exit_dir, DIR_LEFT);
   }
-  EXPECT_GE(m.door_row, 2);
-  EXPECT_LE(m.door_row, GRID_H - 3);
+  EXPECT_GE(m.mutable_round().door_row, 2);
+  EXPECT_LE(m.mutable_round().door_row, GRID_H - 3);
 
   // Played on autoplay through whatever the phase asks for.
   m._on_auto_play_pressed();
   g.runner.advance(20.0);
   EXPECT_EQ(library_of(m), file) << "kept as stored";
-  m._save_tracks();
+  m.track_library._save_tracks();
   EXPECT_EQ(parsed_file(g.file("tracks.json")), file);
 }
 

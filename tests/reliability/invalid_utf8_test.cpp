@@ -57,9 +57,9 @@ TEST_P(InvalidUtf8, TypedAtTheRecordPromptIsStoredAsValidTextBesideTheOthers) {
   ASSERT_TRUE(g.record(50, GetParam().bytes));
 
   const Main& m = g.main;
-  ASSERT_EQ(m.all_scores.size(), 2u);
-  EXPECT_EQ(m.all_scores[0], UTF8_ENTRY);
-  const std::string name = m.all_scores[1].value("name", "");
+  ASSERT_EQ(m.score_store.all_scores.size(), 2u);
+  EXPECT_EQ(m.score_store.all_scores[0], UTF8_ENTRY);
+  const std::string name = m.score_store.all_scores[1].value("name", "");
   EXPECT_TRUE(valid_utf8(name));
   EXPECT_FALSE(name.empty());
   EXPECT_EQ(m.last_player_name, name);
@@ -94,7 +94,7 @@ TEST_P(InvalidUtf8, TypedAtATrackRecordPromptLeavesAValidTracksFile) {
   Game g(dir.path());
   Main& m = g.main;
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:t1") && g.press("btn_play"));
-  m.score = 120;
+  m.mutable_round().score = 120;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);
@@ -125,7 +125,7 @@ TEST_P(InvalidUtf8, PastedAsATrackCodeIsRefusedWithTheMessage) {
   ASSERT_TRUE(g.press("track_import_validate"));
   EXPECT_EQ(m.app_state, AppState::TRACK_IMPORT);
   EXPECT_EQ(m.track_import_error->text(), m.t("err_code_invalid"));
-  EXPECT_TRUE(m.imported_tracks.empty());
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
   EXPECT_FALSE(read_file(g.file("tracks.json")));
 }
 
@@ -156,7 +156,7 @@ TEST(InvalidUtf8InFiles, AFileThatIsNotValidUtf8GetsTheDefaultsAndTheFirstSaveRe
                                        {"level_scores", json::array()}}));
     EXPECT_EQ(g.main.food_count, DEFAULT_FOOD_COUNT);
     EXPECT_EQ(g.main.last_player_name, "");
-    EXPECT_TRUE(g.main.imported_tracks.empty());
+    EXPECT_TRUE(g.main.track_library.imported_tracks.empty());
 
     ASSERT_TRUE(g.record(3, "Eva"));
     EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(g.main));
@@ -170,7 +170,7 @@ TEST(InvalidUtf8InFiles, AFileThatIsNotValidUtf8GetsTheDefaultsAndTheFirstSaveRe
 TEST(InvalidUtf8InFiles, ATrackDocumentThatIsNotValidUtf8IsRefusedAsCorruptJson) {
   using vc_tracks_test::valid_doc;
   const auto refuse = [](const std::string& text) {
-    return decode_track_code(vc_tracks_test::code_of(text), vc_tracks_test::table()).error;
+    return vc_tracks_test::shown(decode_track_code(vc_tracks_test::code_of(text)).problem);
   };
   const std::string corrupt = vc_tracks_test::message("err_code_corrupt_json");
   for (const BadText& bad : BAD_TEXTS) {

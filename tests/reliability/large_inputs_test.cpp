@@ -45,7 +45,7 @@ TEST(LargeFiles, TwentyMegabytesOfRecordsAreKeptShownAndWrittenBackWhole) {
   Game g(dir.path());
   Main& m = g.main;
   EXPECT_EQ(scores_of(m), stored);
-  const json top = m._get_all_time_top(10);
+  const json top = m.score_store._get_all_time_top(10);
   ASSERT_EQ(top.size(), 10u);
   EXPECT_EQ(top[0]["score"], 20000);
   EXPECT_EQ(top[9]["score"], 19991);
@@ -53,7 +53,7 @@ TEST(LargeFiles, TwentyMegabytesOfRecordsAreKeptShownAndWrittenBackWhole) {
   ASSERT_TRUE(g.press("btn_back"));
 
   ASSERT_TRUE(g.record(30000, "Top"));
-  ASSERT_EQ(m.all_scores.size(), 20001u);
+  ASSERT_EQ(m.score_store.all_scores.size(), 20001u);
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
 }
 
@@ -102,13 +102,13 @@ TEST_P(LargeFile, GetsTheDefaultsAndTheFirstSaveReplacesIt) {
                                 {"best_autoplay_score", 0},
                                 {"level_scores", json::array()}}));
   EXPECT_EQ(m.food_count, DEFAULT_FOOD_COUNT);
-  EXPECT_TRUE(m.imported_tracks.empty());
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
   ASSERT_TRUE(g.press("menu_scores") && g.press("btn_back"));
   ASSERT_TRUE(g.press("menu_tracks") && g.press("btn_back"));
 
-  m._save_scores();
+  m.score_store._save_scores();
   m._save_options();
-  m._save_tracks();
+  m.track_library._save_tracks();
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
   EXPECT_EQ(parsed_file(g.file("options.json")), options_of(m));
   EXPECT_EQ(parsed_file(g.file("tracks.json")), library_of(m));
@@ -142,7 +142,7 @@ TEST(LargeFiles, ALongNameAndALongDescriptionAreKeptAsStored) {
   EXPECT_EQ(m.food_count, 6);
   EXPECT_EQ(library_of(m), tracks);
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:t1") && g.press("btn_play"));
-  m.score = 3;
+  m.mutable_round().score = 3;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);
@@ -205,8 +205,8 @@ TEST_P(LargeCode, DecodesOrGivesItsMessage) {
   const LargeCodeCase& c = GetParam();
   const std::string code = c.code();
   ASSERT_GE(code.size(), 15 * MB);
-  const TrackDecodeResult r = decode_track_code(code, vc_tracks_test::table());
-  EXPECT_EQ(r.error, vc_tracks_test::message(c.key));
+  const TrackDecodeResult r = decode_track_code(code);
+  EXPECT_EQ(vc_tracks_test::shown(r.problem), vc_tracks_test::message(c.key));
   EXPECT_EQ(r.ok, c.key.empty());
   if (c.key.empty()) {
     EXPECT_EQ(json::parse(r.text), vc_tracks_test::valid_doc());
@@ -228,7 +228,7 @@ TEST(LargeCodes, FiveMegabytesPastedIntoTheImportScreenGiveTheMessageAndStoreNot
   EXPECT_EQ(m.app_state, AppState::TRACK_IMPORT);
   EXPECT_EQ(m.track_import_error->text(), m.t("err_code_not_track"));
   g.runner.advance(0.5);
-  EXPECT_TRUE(m.imported_tracks.empty());
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
   EXPECT_FALSE(read_file(g.file("tracks.json")));
 }
 

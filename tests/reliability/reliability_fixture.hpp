@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
@@ -68,15 +68,15 @@ inline json options_of(const Main& m) {
 
 // highscores.json as the game would write it now.
 inline json scores_of(const Main& m) {
-  return {{"entries", m.all_scores},
-          {"best_autoplay_score", m.best_autoplay_score},
-          {"level_scores", m.level_scores}};
+  return {{"entries", m.score_store.all_scores},
+          {"best_autoplay_score", m.score_store.best_autoplay_score},
+          {"level_scores", m.score_store.level_scores}};
 }
 
 // tracks.json as the game would write it now.
 inline json library_of(const Main& m) {
   json list = json::array();
-  for (const auto& t : m.imported_tracks) {
+  for (const auto& t : m.track_library.imported_tracks) {
     if (t) list.push_back(t->to_json());
   }
   return {{"tracks", list}};
@@ -112,7 +112,7 @@ struct Game {
   // the emptied name field and saved. Fails when the game does not ask for a name.
   ::testing::AssertionResult record(int score, const std::string& name) {
     if (auto r = press("menu_play"); !r) return r;
-    main.score = score;
+    main.mutable_round().score = score;
     main._end_game("wall");
     layout();
     if (!main.name_entry_panel_visible) return ::testing::AssertionFailure() << "no record prompt";

@@ -51,7 +51,7 @@ std::string import(Game& g, const std::string& code) {
 
 std::vector<std::string> track_names(const Main& m) {
   std::vector<std::string> out;
-  for (const auto& t : m.imported_tracks) out.push_back(t->name);
+  for (const auto& t : m.track_library.imported_tracks) out.push_back(t->name);
   return out;
 }
 
@@ -69,13 +69,13 @@ TEST(SharedFolder, RecordsOfBothInstancesAreKept) {
   ASSERT_TRUE(a.record(50, "Ana"));
   ASSERT_TRUE(b.record(40, "Bia"));  // b never read Ana's record
   EXPECT_EQ(file_names(a.file("highscores.json")), (std::multiset<std::string>{"Ana", "Bia"}));
-  EXPECT_EQ(names_of(b.main.all_scores), (std::vector<std::string>{"Ana", "Bia"}))
+  EXPECT_EQ(names_of(b.main.score_store.all_scores), (std::vector<std::string>{"Ana", "Bia"}))
       << "a save picks up what the other saved";
   ASSERT_TRUE(a.record(30, "Cid"));
   EXPECT_EQ(file_names(a.file("highscores.json")),
             (std::multiset<std::string>{"Ana", "Bia", "Cid"}));
   Game c(dir.path());
-  EXPECT_EQ(c.main.all_scores.size(), 3u);
+  EXPECT_EQ(c.main.score_store.all_scores.size(), 3u);
 }
 
 TEST(SharedFolder, TheSameRecordSavedByBothCountsTwice) {
@@ -92,18 +92,18 @@ TEST(SharedFolder, AResetRemovesWhatThisInstanceHadSeenAndKeepsTheOthersNewRecor
   {
     Game first(dir.path());
     ASSERT_TRUE(first.record(70, "Old"));
-    first.main._update_best_autoplay_score(90);
+    first.main.score_store._update_best_autoplay_score(90);
   }
   Game a(dir.path()), b(dir.path());
   ASSERT_TRUE(b.record(60, "New"));
-  a.main._reset_scores();
+  a.main.score_store._reset_scores();
   const json file = parsed_file(a.file("highscores.json"));
   EXPECT_EQ(names_of(file["entries"]), (std::vector<std::string>{"New"}));
   EXPECT_EQ(file["best_autoplay_score"], 0) << "the reset lowered it here";
 
   // Both raise the best autoplay score: the higher one stays.
-  a.main._update_best_autoplay_score(20);
-  b.main._update_best_autoplay_score(15);
+  a.main.score_store._update_best_autoplay_score(20);
+  b.main.score_store._update_best_autoplay_score(15);
   EXPECT_EQ(parsed_file(a.file("highscores.json"))["best_autoplay_score"], 20);
 }
 
@@ -117,7 +117,7 @@ TEST(SharedFolder, TracksImportedByEachSurviveAndADeletionStays) {
   EXPECT_EQ(track_names(b.main).size(), 2u) << "b's save picked up a's track";
 
   // a deletes its track; b's next save must not bring it back.
-  const std::string maze = a.main.imported_tracks[0]->id;
+  const std::string maze = a.main.track_library.imported_tracks[0]->id;
   a.main._on_track_row_pressed(maze);
   a.main._on_delete_track_pressed();
   a.main._on_delete_track_pressed();
@@ -133,14 +133,14 @@ TEST(SharedFolder, ARecordSavedOnATrackTheOtherDeletedBringsItBack) {
   Game a(dir.path());
   ASSERT_EQ(import(a, sample_code("stone_maze")), "");
   Game b(dir.path());
-  const std::string id = b.main.imported_tracks.at(0)->id;
+  const std::string id = b.main.track_library.imported_tracks.at(0)->id;
   // b plays the track while a deletes it.
   b.main._on_track_row_pressed(id);
   b.main._on_play_track_pressed();
   a.main._on_track_row_pressed(id);
   a.main._on_delete_track_pressed();
   a.main._on_delete_track_pressed();
-  b.main.score = 12;
+  b.main.mutable_round().score = 12;
   b.main._end_game("wall");
   b.layout();
   ASSERT_TRUE(b.main.name_entry_panel_visible);
@@ -163,8 +163,8 @@ TEST(SharedFolder, TwoProcessesSavingAtOnceLoseNothing) {
     if (children[who] == 0) {
       Game g(dir.path());
       for (int i = 0; i < SAVES; ++i) {
-        g.main._save_named_record(100 + i,
-                                  std::string(1, static_cast<char>('A' + who)) + std::to_string(i));
+        g.main.score_store._save_named_record(
+            100 + i, std::string(1, static_cast<char>('A' + who)) + std::to_string(i));
         g.main.sound_enabled = (i % 2) == 0;
         g.main._save_options();
         if (!parsed_file(g.file("highscores.json")).is_object()) std::_Exit(2);
@@ -201,19 +201,19 @@ TEST(SharedFolder, AnUnreadableFileIsSetAsideBeforeTheFirstSave) {
     const std::string damaged = "{\"entries\": [{\"name\": \"Lost?\"";
     ASSERT_TRUE(write_file(dir.path() + "/" + name, damaged));
     Game g(dir.path());
-    EXPECT_TRUE(g.main.all_scores.empty());
-    g.main._save_scores();
+    EXPECT_TRUE(g.main.score_store.all_scores.empty());
+    g.main.score_store._save_scores();
     g.main._save_options();
-    g.main._save_tracks();
+    g.main.track_library._save_tracks();
     // NOON is 2024-03-10 12:00:00 UTC.
     const std::string aside = dir.path() + "/" + name + ".damaged-20240310-120000";
     EXPECT_EQ(read_file(aside), damaged);
     EXPECT_TRUE(parsed_file(dir.path() + "/" + name).is_object());
     // Damaged again at the same second: the first one kept aside stays as it was.
     ASSERT_TRUE(write_file(dir.path() + "/" + name, "not json"));
-    g.main._save_scores();
+    g.main.score_store._save_scores();
     g.main._save_options();
-    g.main._save_tracks();
+    g.main.track_library._save_tracks();
     EXPECT_EQ(read_file(aside), damaged);
     EXPECT_EQ(read_file(aside + "-2"), "not json");
   }
@@ -243,26 +243,27 @@ TEST(SharedFolder, TracksSharingAnIdAreEachReachable) {
   ASSERT_TRUE(write_file(dir.path() + "/tracks.json", stored.dump()));
   Game g(dir.path());
   Main& m = g.main;
-  ASSERT_EQ(m.imported_tracks.size(), 3u);
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 3u);
   std::set<std::string> ids;
-  for (const auto& t : m.imported_tracks) ids.insert(t->id);
+  for (const auto& t : m.track_library.imported_tracks) ids.insert(t->id);
   EXPECT_EQ(ids.size(), 3u);
-  EXPECT_EQ(m.imported_tracks[1]->id, "t2") << "the first keeps its id";
+  EXPECT_EQ(m.track_library.imported_tracks[1]->id, "t2") << "the first keeps its id";
   const json file = parsed_file(g.file("tracks.json"));
-  EXPECT_EQ(file["tracks"][2]["id"], m.imported_tracks[2]->id) << "the new id is saved at once";
+  EXPECT_EQ(file["tracks"][2]["id"], m.track_library.imported_tracks[2]->id)
+      << "the new id is saved at once";
 
-  const std::string third = m.imported_tracks[2]->id;
+  const std::string third = m.track_library.imported_tracks[2]->id;
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:" + third));
   EXPECT_EQ(m.track_detail_title->text(), "Maze B");
   ASSERT_TRUE(g.press("btn_play"));
-  EXPECT_EQ(m.snake.front(), (Cell{5, 20}));
-  m.score = 9;
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{5, 20}));
+  m.mutable_round().score = 9;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);
   ASSERT_TRUE(g.press("btn_save"));
-  EXPECT_TRUE(m.imported_tracks[1]->scores.empty());
-  EXPECT_EQ(m.imported_tracks[2]->scores.size(), 1u);
+  EXPECT_TRUE(m.track_library.imported_tracks[1]->scores.empty());
+  EXPECT_EQ(m.track_library.imported_tracks[2]->scores.size(), 1u);
 
   ASSERT_TRUE(g.press("gameover_menu") && g.press("menu_tracks") && g.press("track_open:" + third));
   ASSERT_TRUE(g.press("track_delete") && g.press("track_delete"));
@@ -277,12 +278,12 @@ TEST(SharedFolder, AnImportDrawsAnotherIdWhileTheDrawnOneIsTaken) {
   Random peek = m.rng;
   const std::string taken = "trilha_" + std::to_string(m.platform.unix_time()) + "_" +
                             std::to_string(peek.uniform_int(100000));
-  m.imported_tracks.push_back(
+  m.track_library.imported_tracks.push_back(
       TrackRecord::from_json({{"id", taken}, {"name", "Taken"}, {"phases", json::array()}}));
   ASSERT_EQ(import(g, sample_code("stone_maze")), "");
-  ASSERT_EQ(m.imported_tracks.size(), 2u);
-  EXPECT_NE(m.imported_tracks[1]->id, taken);
-  EXPECT_EQ(m.imported_tracks[1]->id.rfind("trilha_", 0), 0u);
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 2u);
+  EXPECT_NE(m.track_library.imported_tracks[1]->id, taken);
+  EXPECT_EQ(m.track_library.imported_tracks[1]->id.rfind("trilha_", 0), 0u);
 }
 
 // The values of a JSON tree, containers included.
@@ -304,22 +305,23 @@ TEST(SharedFolder, AHugeMemberOfAPhaseCostsItsTextNotATree) {
   text += "]}]}";
   const std::string code = vc_tracks_test::code_of(text);
   ASSERT_LT(code.size(), 20'000u);
-  const TrackDecodeResult r = decode_track_code(code, vc_tracks_test::table());
-  ASSERT_TRUE(r.ok) << r.error;
+  const TrackDecodeResult r = decode_track_code(code);
+  ASSERT_TRUE(r.ok) << vc_tracks_test::shown(r.problem);
   EXPECT_LT(values_in(r.document), 50u);
   EXPECT_EQ(r.phases_text().size(), text.size() - text.find("[{\"grid") - 1);
 
   vc_test::TempDir dir;
   Game g(dir.path());
   ASSERT_EQ(import(g, code), "");
-  const auto& stored = g.main.imported_tracks.at(0);
+  const auto& stored = g.main.track_library.imported_tracks.at(0);
   EXPECT_LT(stored->stored_size(), text.size() + 1000);
   EXPECT_EQ(stored->phases.size(), 1u);
   Game again(dir.path());
-  ASSERT_EQ(again.main.imported_tracks.size(), 1u);
-  EXPECT_EQ(again.main.imported_tracks[0]->phases_text(), stored->phases_text());
-  EXPECT_EQ(json::parse(again.main.imported_tracks[0]->phases_text())[0]["bloat"].size(),
-            1'700'000u);
+  ASSERT_EQ(again.main.track_library.imported_tracks.size(), 1u);
+  EXPECT_EQ(again.main.track_library.imported_tracks[0]->phases_text(), stored->phases_text());
+  EXPECT_EQ(
+      json::parse(again.main.track_library.imported_tracks[0]->phases_text())[0]["bloat"].size(),
+      1'700'000u);
 }
 
 TEST(SharedFolder, AnImportBeyondTheLibrarysSizeIsRefused) {
@@ -329,11 +331,11 @@ TEST(SharedFolder, AnImportBeyondTheLibrarysSizeIsRefused) {
   // A stored track whose text fills the library to its limit, less than a sample track needs.
   auto big = TrackRecord::from_json({{"id", "big"}, {"name", "Big"}, {"phases", json::array()}});
   big->set_member("filler", json(std::string(TRACK_LIBRARY_MAX_BYTES - 200, 'f')).dump());
-  m.imported_tracks.push_back(big);
-  m._save_tracks();
+  m.track_library.imported_tracks.push_back(big);
+  m.track_library._save_tracks();
   const std::string before = read_file(g.file("tracks.json")).value_or("");
   EXPECT_EQ(import(g, sample_code("stone_maze")), vc_tracks_test::message("err_code_size"));
-  EXPECT_EQ(m.imported_tracks.size(), 1u);
+  EXPECT_EQ(m.track_library.imported_tracks.size(), 1u);
   EXPECT_EQ(read_file(g.file("tracks.json")), before);
 }
 

@@ -496,8 +496,8 @@ std::vector<HostileScreen> hostile_screens() {
     return [name](Game& g) {
       const json file = parsed_file(g.file("highscores.json"));
       ASSERT_TRUE(file.is_object() || !read_file(g.file("highscores.json")));
-      EXPECT_TRUE(g.main.all_scores.at(0).at("name") == name());
-      EXPECT_TRUE(g.main.level_scores.at(0).at("name") == name());
+      EXPECT_TRUE(g.main.score_store.all_scores.at(0).at("name") == name());
+      EXPECT_TRUE(g.main.score_store.level_scores.at(0).at("name") == name());
     };
   };
   auto tracks_with = [](std::string name, std::string phase_name) {
@@ -514,7 +514,7 @@ std::vector<HostileScreen> hostile_screens() {
   };
   auto track_kept = [](std::string (*name)(), std::string (*phase_name)()) {
     return [name, phase_name](Game& g) {
-      g.main._save_tracks();
+      g.main.track_library._save_tracks();
       const json file = parsed_file(g.file("tracks.json"));
       ASSERT_TRUE(file.is_object());
       EXPECT_TRUE(file["tracks"][0]["name"] == name());
@@ -535,15 +535,15 @@ std::vector<HostileScreen> hostile_screens() {
          press(g, spy, "track_import_paste");
          press(g, spy, "track_import_validate");
          ASSERT_EQ(g.main.app_state, AppState::TRACKS) << g.main.track_import_error->text();
-         ASSERT_EQ(g.main.imported_tracks.size(), 1u);
-         press(g, spy, "track_open:" + g.main.imported_tracks[0]->id);
+         ASSERT_EQ(g.main.track_library.imported_tracks.size(), 1u);
+         press(g, spy, "track_open:" + g.main.track_library.imported_tracks[0]->id);
          press(g, spy, "btn_play");
          ASSERT_EQ(g.main.app_state, AppState::PLAYING);
          play_frames(g, spy, 3.0);
        },
        [](Game& g) {
-         ASSERT_EQ(g.main.imported_tracks.size(), 1u);
-         EXPECT_TRUE(g.main.imported_tracks[0]->phases.at(0).name == accents_name());
+         ASSERT_EQ(g.main.track_library.imported_tracks.size(), 1u);
+         EXPECT_TRUE(g.main.track_library.imported_tracks[0]->phases.at(0).name == accents_name());
          const json file = parsed_file(g.file("tracks.json"));
          ASSERT_TRUE(file.is_object());
          EXPECT_TRUE(file["tracks"][0]["phases"][0]["name"] == accents_name());
@@ -589,7 +589,7 @@ std::vector<HostileScreen> hostile_screens() {
        },
        [](Game& g, ShaperSpy& spy) {
          press(g, spy, "menu_play");
-         g.main.score = 5;
+         g.main.mutable_round().score = 5;
          g.main._end_game("wall");
          spy.frame(g.main);
          ASSERT_TRUE(g.main.name_entry_panel_visible);

@@ -109,21 +109,21 @@ TEST(WriteFaults, RecordsAndOptionsSavedWhileWritesFailAtEachByteAreAllWrittenLa
     SCOPED_TRACE("writes fail after byte " + std::to_string(n));
     FileSizeCap cap(n);
     ASSERT_TRUE(cap.ok());
-    m._save_named_record(score, "R" + std::to_string(score));
+    m.score_store._save_named_record(score, "R" + std::to_string(score));
     m.sound_enabled = !m.sound_enabled;
     m._save_options();
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"highscores.json", "options.json"}));
   }
-  ASSERT_EQ(m.all_scores.size(), 1 + first_size) << "every record is held in memory";
+  ASSERT_EQ(m.score_store.all_scores.size(), 1 + first_size) << "every record is held in memory";
 
   ASSERT_TRUE(g.record(600, "New"));
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
   EXPECT_EQ(parsed_file(g.file("options.json")), options_of(m));
   Game again(dir.path());
   EXPECT_EQ(scores_of(again.main), scores_of(m));
-  EXPECT_EQ(again.main.all_scores.size(), 2 + first_size);
+  EXPECT_EQ(again.main.score_store.all_scores.size(), 2 + first_size);
 }
 
 TEST(WriteFaults, AFullDiskKeepsTheOldFilesAndTheStateUntilThereIsRoomAgain) {
@@ -149,19 +149,19 @@ TEST(WriteFaults, AFullDiskKeepsTheOldFilesAndTheStateUntilThereIsRoomAgain) {
     }
   }
   for (const char* name : {"Bia", "Cid", "Duda"}) {
-    m._save_named_record(200, name);
+    m.score_store._save_named_record(200, name);
     ASSERT_TRUE(g.press("menu_options") && g.press("options_rotten_fruits") && g.press("btn_back"));
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
     EXPECT_EQ(names_in(data), (std::set<std::string>{"filler", "highscores.json", "options.json"}));
   }
-  EXPECT_EQ(m.all_scores.size(), 4u);
+  EXPECT_EQ(m.score_store.all_scores.size(), 4u);
 
   fs::remove(filler);
   ASSERT_TRUE(g.record(400, "Eva"));
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
   EXPECT_EQ(parsed_file(g.file("options.json")), options_of(m));
-  EXPECT_EQ(m.all_scores.size(), 5u);
+  EXPECT_EQ(m.score_store.all_scores.size(), 5u);
 }
 
 }  // namespace

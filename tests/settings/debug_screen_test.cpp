@@ -139,13 +139,13 @@ TEST_P(TestModeStartTest, RoundResetFollowsTheMode) {
     ASSERT_TRUE(g.press("gameover_play_again"));
   }
   EXPECT_EQ(m.app_state, AppState::PLAYING);
-  EXPECT_FALSE(m.game_over);
+  EXPECT_FALSE(m.mutable_round().game_over);
   EXPECT_FALSE(m.auto_play);
   EXPECT_EQ(m.debug_test_mode, c.test_mode);
-  EXPECT_EQ(m.next_level_score, c.next_level_score);
-  EXPECT_EQ(m.power_fruit_spawn_timer.running(), c.power_fruit_checks);
+  EXPECT_EQ(m.mutable_round().next_level_score, c.next_level_score);
+  EXPECT_EQ(m.mutable_round().power_fruit_spawn_timer.running(), c.power_fruit_checks);
   if (c.power_fruit_checks) {
-    EXPECT_EQ(m.power_fruit_spawn_timer.period(), c.power_fruit_check_period);
+    EXPECT_EQ(m.mutable_round().power_fruit_spawn_timer.period(), c.power_fruit_check_period);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_P(TestModeRestartTest, ContinuousAutoplayNeverRestartsATestGame) {
   }
   m._end_game("wall");
   g.advance(AUTOPLAY_RESTART_DELAY + 0.05);
-  EXPECT_EQ(m.game_over, test_game) << "a new game started by itself: " << !m.game_over;
+  EXPECT_EQ(m.mutable_round().game_over, test_game) << "a new game started by itself: " << !m.mutable_round().game_over;
   EXPECT_EQ(m.debug_test_mode, test_game);
 }
 

@@ -146,28 +146,28 @@ TEST_F(OptionsTest, SwitchesFlipOnlyTheirOwnValue) {
 
 TEST_F(OptionsTest, AssistedSwitchRecomputesTheIntervalAtOnce) {
   // A snake with its head against the right wall: assisted play slows it down there.
-  m.snake = {{GRID_W - 1, 15}, {GRID_W - 2, 15}, {GRID_W - 3, 15}};
-  m.direction = DIR_RIGHT;
-  m._apply_effective_speed();
-  const double assisted_interval = m.move_timer.period();
-  ASSERT_GT(assisted_interval, m.base_speed);
+  m.mutable_round().snake = {{GRID_W - 1, 15}, {GRID_W - 2, 15}, {GRID_W - 3, 15}};
+  m.mutable_round().direction = DIR_RIGHT;
+  m.run_rule(&Round::_apply_effective_speed);
+  const double assisted_interval = m.mutable_round().move_timer.period();
+  ASSERT_GT(assisted_interval, m.mutable_round().base_speed);
   ASSERT_TRUE(g.press("menu_options"));
   ASSERT_TRUE(g.press("options_assisted"));
-  EXPECT_EQ(m.move_timer.period(), m.base_speed);
+  EXPECT_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed);
   ASSERT_TRUE(g.press("options_assisted"));
-  EXPECT_EQ(m.move_timer.period(), assisted_interval);
+  EXPECT_EQ(m.mutable_round().move_timer.period(), assisted_interval);
 }
 
 // A score store with a classic entry, a best autoplay score and a level record.
 class OptionsResetTest : public vc_settings_test::SettingsTest {
  protected:
   void SetUp() override {
-    m.all_scores = nlohmann::json::array(
+    m.score_store.all_scores = nlohmann::json::array(
         {{{"name", "Ana"}, {"score", 42}, {"time", vc_test::UNIX_TIME_AT_ZERO}, {"auto", false}}});
-    m.best_autoplay_score = 77;
-    m.level_scores = nlohmann::json::array(
+    m.score_store.best_autoplay_score = 77;
+    m.score_store.level_scores = nlohmann::json::array(
         {{{"name", "Bo"}, {"level", 3}, {"score", 90}, {"time", vc_test::UNIX_TIME_AT_ZERO}}});
-    levels_before = m.level_scores;
+    levels_before = m.score_store.level_scores;
     ASSERT_TRUE(g.press("menu_options"));
   }
 
@@ -185,9 +185,9 @@ class OptionsResetTest : public vc_settings_test::SettingsTest {
   }
 
   void expect_scores_kept() {
-    EXPECT_EQ(m.all_scores.size(), 1u);
-    EXPECT_EQ(m.best_autoplay_score, 77);
-    EXPECT_EQ(m.level_scores, levels_before);
+    EXPECT_EQ(m.score_store.all_scores.size(), 1u);
+    EXPECT_EQ(m.score_store.best_autoplay_score, 77);
+    EXPECT_EQ(m.score_store.level_scores, levels_before);
   }
 
   nlohmann::json levels_before;
@@ -209,9 +209,9 @@ TEST_F(OptionsResetTest, SecondPressInsideTheWindowResetsTheStore) {
   g.advance(RESET_SCORES_CONFIRM_WINDOW - 0.1);
   ASSERT_TRUE(g.press("options_reset_scores"));
   expect_disarmed();
-  EXPECT_TRUE(m.all_scores.empty());
-  EXPECT_EQ(m.best_autoplay_score, 0);
-  EXPECT_EQ(m.level_scores, levels_before);
+  EXPECT_TRUE(m.score_store.all_scores.empty());
+  EXPECT_EQ(m.score_store.best_autoplay_score, 0);
+  EXPECT_EQ(m.score_store.level_scores, levels_before);
 }
 
 TEST_F(OptionsResetTest, LeavingWhileArmedShowsItDisarmedOnReturn) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"

@@ -159,8 +159,8 @@ TEST_P(TrackLibraryImportTest, StoresTheRecordAndListsIt) {
   import_code(code);
 
   ASSERT_EQ(m.app_state, AppState::TRACKS) << error();
-  ASSERT_EQ(m.imported_tracks.size(), 1u);
-  const json stored = m.imported_tracks[0]->to_json();
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 1u);
+  const json stored = m.track_library.imported_tracks[0]->to_json();
   const std::int64_t unix_now = vc_test::UNIX_TIME_AT_ZERO + 42;
   std::smatch id;
   const std::string id_text = stored.value("id", "");
@@ -217,7 +217,7 @@ TEST_P(TrackLibraryValidateTest, ShowsTheMessageAndKeepsTheField) {
   EXPECT_EQ(m.app_state, AppState::TRACK_IMPORT);
   EXPECT_EQ(error(), g.text(c.key));
   EXPECT_EQ(field(), text);
-  EXPECT_TRUE(m.imported_tracks.empty());
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
   EXPECT_TRUE(file().is_discarded()) << "nothing written";
 }
 
@@ -254,9 +254,9 @@ TEST_F(TrackLibraryTest, PasteReplacesTheFieldAndClearsTheError) {
 class TrackLibraryDeleteTest : public TrackLibraryTest {
  protected:
   void SetUp() override {
-    m.imported_tracks = {stored_track("trilha_1_1", "First", 1),
-                         stored_track("trilha_2_2", "Second", 2)};
-    m._save_tracks();
+    m.track_library.imported_tracks = {stored_track("trilha_1_1", "First", 1),
+                                       stored_track("trilha_2_2", "Second", 2)};
+    m.track_library._save_tracks();
     before = file();
     ASSERT_TRUE(g.press("menu_tracks"));
     ASSERT_TRUE(g.press("track_open:trilha_1_1"));
@@ -279,12 +279,12 @@ TEST_F(TrackLibraryDeleteTest, PressedOnceItDisarmsAfterThreeSeconds) {
   EXPECT_EQ(delete_text(), g.text("confirm_tap_again"));
   runner.advance(0.2);
   EXPECT_EQ(delete_text(), g.text("track_delete"));
-  EXPECT_EQ(m.imported_tracks.size(), 2u);
+  EXPECT_EQ(m.track_library.imported_tracks.size(), 2u);
   EXPECT_EQ(file(), before);
 
   ASSERT_TRUE(g.press("track_delete"));
   EXPECT_EQ(m.app_state, AppState::TRACK_DETAIL) << "the next press arms again";
-  EXPECT_EQ(m.imported_tracks.size(), 2u);
+  EXPECT_EQ(m.track_library.imported_tracks.size(), 2u);
 }
 
 TEST_F(TrackLibraryDeleteTest, PressedTwiceWithinThreeSecondsItDeletes) {
@@ -292,8 +292,8 @@ TEST_F(TrackLibraryDeleteTest, PressedTwiceWithinThreeSecondsItDeletes) {
   ASSERT_TRUE(g.press("track_delete"));
 
   EXPECT_EQ(m.app_state, AppState::TRACKS);
-  ASSERT_EQ(m.imported_tracks.size(), 1u);
-  EXPECT_EQ(m.imported_tracks[0]->id, "trilha_2_2");
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 1u);
+  EXPECT_EQ(m.track_library.imported_tracks[0]->id, "trilha_2_2");
   EXPECT_EQ(file(), json({{"tracks", json::array({before["tracks"][1]})}}));
   EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{
                         {"Second", tr_format(g.text("track_phase_plural"), 2)}}));
@@ -318,7 +318,7 @@ TEST_P(TrackLibraryTopTest, QualifiesForTheTrack) {
   for (int s : c.stored)
     scores.push_back({{"name", "P"}, {"score", s}, {"time", 0}, {"auto", false}});
   const auto track = stored_track("trilha_1_1", "T", 1, scores);
-  EXPECT_EQ(m._qualifies_as_track_record(*track, c.score), c.qualifies);
+  EXPECT_EQ(ScoreStore::_qualifies_as_track_record(*track, c.score), c.qualifies);
 }
 
 // Ten scores with 50 the lowest, stored out of order, and two below the top 10.
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrackLibraryTest, ASavedRecordShowsAtTheNextOpeningAndLandsInTheFile) {
-  m.imported_tracks = {stored_track("trilha_3_3", "Ridge", 1)};
+  m.track_library.imported_tracks = {stored_track("trilha_3_3", "Ridge", 1)};
   ASSERT_TRUE(g.press("menu_tracks"));
   ASSERT_TRUE(g.press("track_open:trilha_3_3"));
   const std::string header = tr_format(g.text("track_top_of_track"), 10);
@@ -344,7 +344,7 @@ TEST_F(TrackLibraryTest, ASavedRecordShowsAtTheNextOpeningAndLandsInTheFile) {
 
   ASSERT_TRUE(g.press("btn_play"));
   ASSERT_EQ(m.app_state, AppState::PLAYING);
-  m.score = 12;
+  m.mutable_round().score = 12;
   m._end_game("wall");
   ASSERT_TRUE(m.name_entry_panel_visible);
   m.name_field->set_text("Ana");
@@ -379,39 +379,40 @@ class TrackLibraryFileTest : public TrackLibraryTest,
 TEST_P(TrackLibraryFileTest, LoadsListsAndPlaysWithoutCrashing) {
   const FileCase& c = GetParam();
   write_file(c.content);
-  m._load_tracks();
-  ASSERT_EQ(m.imported_tracks.size(), c.kept);
+  m.track_library._load_tracks();
+  ASSERT_EQ(m.track_library.imported_tracks.size(), c.kept);
   json expected = json::parse(c.content, nullptr, false);
   std::set<std::string> ids;
   for (std::size_t i = 0; i < c.kept; ++i) {
     json& stored = expected["tracks"][i];
     if (stored.is_object()) {
-      if (!stored.contains("id") || !stored["id"].is_string()) stored["id"] = m.imported_tracks[i]->id;
+      if (!stored.contains("id") || !stored["id"].is_string())
+        stored["id"] = m.track_library.imported_tracks[i]->id;
       EXPECT_TRUE(ids.insert(stored["id"].get<std::string>()).second) << "track " << i;
     }
-    EXPECT_EQ(m.imported_tracks[i]->to_json(), stored);
+    EXPECT_EQ(m.track_library.imported_tracks[i]->to_json(), stored);
   }
 
   ASSERT_TRUE(g.press("menu_tracks"));
   EXPECT_EQ(rows().size(), std::max<std::size_t>(c.shown, 1));
   HeadlessRunner runner(g.main, g.platform);
   for (std::size_t i = 0; i < c.kept; ++i) {
-    const std::shared_ptr<TrackRecord> track = m.imported_tracks[i];
+    const std::shared_ptr<TrackRecord> track = m.track_library.imported_tracks[i];
     if (track->is_opaque()) continue;  // not a track: kept for saving, shown nowhere
     m._on_track_row_pressed(track->id);
     m._on_play_track_pressed();
     const bool playable = !track->phases.empty();
     EXPECT_EQ(m.app_state == AppState::PLAYING, playable) << "track " << i;
     if (!playable) continue;
-    m.score = 34;  // the door of the first phase opens early
+    m.mutable_round().score = 34;  // the door of the first phase opens early
     runner.advance(4.0);
-    if (!m.game_over) m._end_game("wall");
+    if (!m.mutable_round().game_over) m._end_game("wall");
     m._on_skip_name_pressed();
     m._on_menu_from_gameover_pressed();
   }
 
   if (c.kept > 0) {
-    m._save_tracks();
+    m.track_library._save_tracks();
     EXPECT_EQ(file(), expected) << "kept as stored";
   }
 }
@@ -449,12 +450,12 @@ json doc_nested(int depth) {
 
 TEST_F(TrackLibraryTest, TheDeepestTrackACodeMayHoldSurvivesAReload) {
   import_code(code_of(doc_nested(TRACK_JSON_MAX_DEPTH - 3).dump()));
-  ASSERT_EQ(m.imported_tracks.size(), 1u) << error();
-  const json stored = m.imported_tracks[0]->to_json();
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 1u) << error();
+  const json stored = m.track_library.imported_tracks[0]->to_json();
 
-  m._load_tracks();
-  ASSERT_EQ(m.imported_tracks.size(), 1u);
-  EXPECT_EQ(m.imported_tracks[0]->to_json(), stored);
+  m.track_library._load_tracks();
+  ASSERT_EQ(m.track_library.imported_tracks.size(), 1u);
+  EXPECT_EQ(m.track_library.imported_tracks[0]->to_json(), stored);
 }
 
 TEST_F(TrackLibraryTest, AFileNestedDeeperIsRefusedWhole) {
@@ -463,12 +464,12 @@ TEST_F(TrackLibraryTest, AFileNestedDeeperIsRefusedWhole) {
   deeper["id"] = "trilha_2_2";
   deeper["phases"][0]["extra"] = doc_nested(TRACK_JSON_MAX_DEPTH - 2)["phases"][0]["extra"];
   write_file(json({{"tracks", json::array({fine->to_json(), deeper})}}).dump());
-  m._load_tracks();
-  EXPECT_TRUE(m.imported_tracks.empty());
+  m.track_library._load_tracks();
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
 
   write_file(std::string(200000, '[') + std::string(200000, ']'));
-  m._load_tracks();
-  EXPECT_TRUE(m.imported_tracks.empty());
+  m.track_library._load_tracks();
+  EXPECT_TRUE(m.track_library.imported_tracks.empty());
   ASSERT_TRUE(g.press("menu_tracks"));
   EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{g.text("tracks_empty")}}));
 }

@@ -1,5 +1,6 @@
 // Decoding pasted track codes: the text around the Base64, the envelope, the gzip payload and
-// the JSON text, each step with the message the import screen shows.
+// the JSON text, each step with the fault it names, its arguments, and the message the import
+// screen shows for it.
 #include "tracks/track_code.hpp"
 
 #include <algorithm>
@@ -13,28 +14,37 @@
 namespace vc_tracks_test {
 namespace {
 
+using enum TrackFault;
+
 struct CodeCase {
   std::string name;
   std::string code;
-  std::string key;  // "" when the code decodes
+  TrackProblem problem;  // no fault when the code decodes
+  std::string key;       // the message shown; "" when the code decodes
   std::vector<FormatArg> args = {};
   std::string text = {};  // the JSON text a decoding code carries
 };
 
 CodeCase decodes(std::string name, std::string code, std::string text) {
-  return {std::move(name), std::move(code), "", {}, std::move(text)};
+  return {std::move(name), std::move(code), {}, "", {}, std::move(text)};
 }
-CodeCase fails(std::string name, std::string code, std::string key,
+CodeCase fails(std::string name, std::string code, TrackProblem problem, std::string key,
                std::vector<FormatArg> args = {}) {
-  return {std::move(name), std::move(code), std::move(key), std::move(args)};
+  return {std::move(name), std::move(code), problem, std::move(key), std::move(args)};
+}
+
+// A fault of the code outside the document, with what it found and the bound it breaks.
+TrackProblem fault(TrackFault f, std::int64_t found = 0, std::int64_t limit = 0) {
+  return {.fault = f, .found = found, .limit = limit};
 }
 
 void expect_cases(const std::vector<CodeCase>& cases) {
   ASSERT_GT(table().size(), 0u);
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TrackDecodeResult r = decode_track_code(c.code, table());
-    EXPECT_EQ(r.error, message(c.key, c.args));
+    const TrackDecodeResult r = decode_track_code(c.code);
+    EXPECT_EQ(r.problem, c.problem);
+    EXPECT_EQ(shown(r.problem), message(c.key, c.args));
     EXPECT_EQ(r.ok, c.key.empty());
     if (c.key.empty()) {
       EXPECT_EQ(json::parse(r.text), json::parse(c.text));
@@ -71,15 +81,16 @@ TEST(TrackCodeText, PrefixWhiteSpaceAndBase64) {
       decodes("without the prefix", b64, text),
       decodes("spaces and line breaks around", " \r\n\t VCTRACK1:" + b64 + "\n  \r\n", text),
       decodes("broken into lines", "VCTRACK1:\n" + wrapped, text),
-      fails("lower-case prefix", "vctrack1:" + b64, "err_code_invalid"),
-      fails("doubled prefix", "VCTRACK1:VCTRACK1:" + b64, "err_code_invalid"),
-      fails("prefix alone", "VCTRACK1:", "err_code_invalid"),
-      fails("nothing", "", "err_code_invalid"),
-      fails("white space only", " \n\t ", "err_code_invalid"),
-      fails("character outside the alphabet", stray, "err_code_invalid"),
-      fails("12 bytes", twelve, "err_code_corrupt_decompress"),
-      fails("a last group of one digit", twelve + "A", "err_code_invalid"),
-      fails("8 bytes", base64(envelope("", 0).substr(0, 8)), "err_code_invalid"),
+      fails("lower-case prefix", "vctrack1:" + b64, fault(BASE64), "err_code_invalid"),
+      fails("doubled prefix", "VCTRACK1:VCTRACK1:" + b64, fault(BASE64), "err_code_invalid"),
+      fails("prefix alone", "VCTRACK1:", fault(SHORT_ENVELOPE, 0), "err_code_invalid"),
+      fails("nothing", "", fault(SHORT_ENVELOPE, 0), "err_code_invalid"),
+      fails("white space only", " \n\t ", fault(SHORT_ENVELOPE, 0), "err_code_invalid"),
+      fails("character outside the alphabet", stray, fault(BASE64), "err_code_invalid"),
+      fails("12 bytes", twelve, fault(GZIP_DAMAGED), "err_code_corrupt_decompress"),
+      fails("a last group of one digit", twelve + "A", fault(BASE64), "err_code_invalid"),
+      fails("8 bytes", base64(envelope("", 0).substr(0, 8)), fault(SHORT_ENVELOPE, 8),
+            "err_code_invalid"),
   };
   // Codes padded with "=" and with "==", each holding a "+" or a "/": the alphabet and padding.
   for (const std::size_t pads : {1u, 2u}) {
@@ -103,8 +114,10 @@ TEST(TrackCodeText, PrefixWhiteSpaceAndBase64) {
     const std::string label = " (" + std::to_string(pads) + " \"=\")";
     cases.push_back(decodes("URL-safe alphabet" + label, url_safe, padded_text));
     cases.push_back(decodes("padding left out" + label, unpadded, padded_text));
-    cases.push_back(fails("padding before the end" + label, misplaced, "err_code_invalid"));
-    cases.push_back(fails("one \"=\" too many" + label, padded + "=", "err_code_invalid"));
+    cases.push_back(
+        fails("padding before the end" + label, misplaced, fault(BASE64), "err_code_invalid"));
+    cases.push_back(
+        fails("one \"=\" too many" + label, padded + "=", fault(BASE64), "err_code_invalid"));
   }
   expect_cases(cases);
 }
@@ -128,17 +141,22 @@ TEST(TrackCodeEnvelope, HeaderFieldsInOrder) {
   ASSERT_EQ(largest.size(), 5242880u);
 
   expect_cases({
-      fails("wrong magic", code(n, 1, "VCTX"), "err_code_not_track"),
-      fails("wrong magic and version", code(n, 2, "vctk"), "err_code_not_track"),
-      fails("version 0", code(n, 0), "err_code_version", {0}),
-      fails("version 2", code(n, 2), "err_code_version", {2}),
-      fails("version 255", code(n, 255), "err_code_version", {255}),
+      fails("wrong magic", code(n, 1, "VCTX"), fault(MAGIC), "err_code_not_track"),
+      fails("wrong magic and version", code(n, 2, "vctk"), fault(MAGIC), "err_code_not_track"),
+      fails("version 0", code(n, 0), fault(VERSION, 0), "err_code_version", {0}),
+      fails("version 2", code(n, 2), fault(VERSION, 2), "err_code_version", {2}),
+      fails("version 255", code(n, 255), fault(VERSION, 255), "err_code_version", {255}),
       decodes("declared size at the limit", code_of(largest), largest),
-      fails("declared size one above the limit", code_of(too_large), "err_code_size"),
-      fails("byte 8 of 128", code(n | 0x80000000u), "err_code_size"),
-      fails("largest 32-bit size", code(0xFFFFFFFFu), "err_code_size"),
-      fails("header alone, size 0", base64(envelope("", 0)), "err_code_corrupt_json"),
-      fails("header alone, size 10", base64(envelope("", 10)), "err_code_corrupt_decompress"),
+      fails("declared size one above the limit", code_of(too_large),
+            fault(DECLARED_SIZE, TRACK_CODE_MAX_BYTES + 1, TRACK_CODE_MAX_BYTES), "err_code_size"),
+      fails("byte 8 of 128", code(n | 0x80000000u),
+            fault(DECLARED_SIZE, n | 0x80000000u, TRACK_CODE_MAX_BYTES), "err_code_size"),
+      fails("largest 32-bit size", code(0xFFFFFFFFu),
+            fault(DECLARED_SIZE, 0xFFFFFFFFu, TRACK_CODE_MAX_BYTES), "err_code_size"),
+      fails("header alone, size 0", base64(envelope("", 0)), fault(JSON_SYNTAX, 0),
+            "err_code_corrupt_json"),
+      fails("header alone, size 10", base64(envelope("", 10)), fault(GZIP_DAMAGED),
+            "err_code_corrupt_decompress"),
   });
 }
 
@@ -155,26 +173,41 @@ TEST(TrackCodePayload, DecompressedLengthMustMatch) {
     return p;
   };
   const std::string zeros(1 << 20, '\0');
+  const std::string second = deflate_text("{}");
 
   expect_cases({
       decodes("declared size right", code(packed, n), text),
-      fails("declared size one less", code(packed, n - 1), "err_code_corrupt_decompress"),
-      fails("declared size one more", code(packed, n + 1), "err_code_corrupt_decompress"),
+      fails("declared size one less", code(packed, n - 1), fault(CONTENT_LONGER, 0, n - 1),
+            "err_code_corrupt_decompress"),
+      fails("declared size one more", code(packed, n + 1), fault(CONTENT_SHORTER, n, n + 1),
+            "err_code_corrupt_decompress"),
       fails("much longer than declared", code(deflate_text(zeros), 100),
+            fault(CONTENT_LONGER, 0, 100), "err_code_corrupt_decompress"),
+      fails("empty stream of size 0", code(deflate_text(""), 0), fault(JSON_SYNTAX, 0),
+            "err_code_corrupt_json"),
+      // A declared size of 0 leaves no text, whatever the stream holds.
+      fails("one byte declared as none", code(deflate_text("x"), 0), fault(JSON_SYNTAX, 0),
+            "err_code_corrupt_json"),
+      fails("a document declared as none", code(packed, 0), fault(JSON_SYNTAX, 0),
+            "err_code_corrupt_json"),
+      fails("garbage declared as none", code("xyz", 0), fault(JSON_SYNTAX, 0),
+            "err_code_corrupt_json"),
+      fails("damaged data", code(damaged(packed.size() / 2), n), fault(GZIP_DAMAGED),
             "err_code_corrupt_decompress"),
-      fails("empty stream of size 0", code(deflate_text(""), 0), "err_code_corrupt_json"),
-      fails("damaged data", code(damaged(packed.size() / 2), n), "err_code_corrupt_decompress"),
-      fails("damaged checksum", code(damaged(packed.size() - 8), n), "err_code_corrupt_decompress"),
-      fails("damaged length field", code(damaged(packed.size() - 4), n),
+      fails("damaged checksum", code(damaged(packed.size() - 8), n), fault(GZIP_DAMAGED),
             "err_code_corrupt_decompress"),
-      fails("cut short", code(packed.substr(0, packed.size() - 4), n),
+      fails("damaged length field", code(damaged(packed.size() - 4), n), fault(GZIP_DAMAGED),
             "err_code_corrupt_decompress"),
-      fails("trailing garbage", code(packed + "x", n), "err_code_corrupt_decompress"),
-      fails("second gzip member", code(packed + deflate_text("{}"), n),
+      fails("cut short", code(packed.substr(0, packed.size() - 4), n), fault(GZIP_DAMAGED),
+            "err_code_corrupt_decompress"),
+      fails("trailing garbage", code(packed + "x", n), fault(GZIP_TRAILING, 1),
+            "err_code_corrupt_decompress"),
+      fails("second gzip member", code(packed + second, n),
+            fault(GZIP_TRAILING, static_cast<std::int64_t>(second.size())),
             "err_code_corrupt_decompress"),
       fails("zlib stream without gzip header", code(deflate_text(text, MAX_WBITS), n),
-            "err_code_corrupt_decompress"),
-      fails("not gzip at all", code(text, n), "err_code_corrupt_decompress"),
+            fault(GZIP_DAMAGED), "err_code_corrupt_decompress"),
+      fails("not gzip at all", code(text, n), fault(GZIP_DAMAGED), "err_code_corrupt_decompress"),
   });
 }
 
@@ -203,35 +236,52 @@ TEST(TrackCodeJson, TextParsedSafely) {
       doc_with_member(R"(["[[[[[[\"[[[[", "\\", "{{{{", )" + nested(62) + "]");
   const std::string escaped_backslash_then_deep = doc_with_member(R"(["\\",)" + nested(64) + "]");
   const std::string multibyte = with_description("\"Caf\u00e9 \u65e5\u672c\"");
+  // A fault in the text is named by the bytes read when it was seen: `at` of them past the
+  // description's opening quote, or past the document.
+  const auto in_description = [&](std::int64_t at) {
+    return fault(JSON_SYNTAX, static_cast<std::int64_t>(text.find(R"("For the tests.")")) + at);
+  };
+  const auto past_text = [&](std::int64_t at) {
+    return fault(JSON_SYNTAX, static_cast<std::int64_t>(text.size()) + at);
+  };
+  const TrackProblem too_deep = fault(JSON_TOO_DEEP, 0, TRACK_JSON_MAX_DEPTH);
 
   expect_cases({
-      fails("not JSON", code_of("hello"), "err_code_corrupt_json"),
-      fails("text after the JSON value", code_of(text + " x"), "err_code_corrupt_json"),
-      fails("a second JSON value", code_of(text + "{}"), "err_code_corrupt_json"),
+      fails("not JSON", code_of("hello"), fault(JSON_SYNTAX, 1), "err_code_corrupt_json"),
+      fails("text after the JSON value", code_of(text + " x"), past_text(2),
+            "err_code_corrupt_json"),
+      fails("a second JSON value", code_of(text + "{}"), past_text(1), "err_code_corrupt_json"),
       decodes("white space after the JSON value", code_of(text + "\n"), text),
       decodes("byte order mark before the JSON value", code_of("\xEF\xBB\xBF" + text), text),
-      fails("a list", code_of("[1, 2]"), "err_code_unknown_format"),
-      fails("a text", code_of(R"("velvetcrawl_track_v1")"), "err_code_unknown_format"),
-      fails("no format", code_of(no_format.dump()), "err_code_unknown_format"),
-      fails("another format", code_of(other_format.dump()), "err_code_unknown_format"),
-      fails("format a number", code_of(number_format.dump()), "err_code_unknown_format"),
+      fails("a list", code_of("[1, 2]"), fault(NOT_AN_OBJECT), "err_code_unknown_format"),
+      fails("a text", code_of(R"("velvetcrawl_track_v1")"), fault(NOT_AN_OBJECT),
+            "err_code_unknown_format"),
+      fails("no format", code_of(no_format.dump()), fault(FORMAT), "err_code_unknown_format"),
+      fails("another format", code_of(other_format.dump()), fault(FORMAT),
+            "err_code_unknown_format"),
+      fails("format a number", code_of(number_format.dump()), fault(FORMAT),
+            "err_code_unknown_format"),
       decodes("nested 64 levels", code_of(depth_64), depth_64),
-      fails("nested 65 levels", code_of(depth_65), "err_code_corrupt_json"),
-      fails("nested 100000 levels", code_of(std::string(100000, '[')), "err_code_corrupt_json"),
+      fails("nested 65 levels", code_of(depth_65), too_deep, "err_code_corrupt_json"),
+      fails("nested 100000 levels", code_of(std::string(100000, '[')), too_deep,
+            "err_code_corrupt_json"),
       decodes("brackets and escapes inside strings", code_of(brackets_in_strings),
               brackets_in_strings),
-      fails("escaped backslash before deep nesting", code_of(escaped_backslash_then_deep),
+      fails("escaped backslash before deep nesting", code_of(escaped_backslash_then_deep), too_deep,
             "err_code_corrupt_json"),
       decodes("multibyte UTF-8", code_of(multibyte), multibyte),
-      fails("invalid UTF-8", code_of(with_description("\"\xC3\x28\"")), "err_code_corrupt_json"),
-      fails("overlong UTF-8", code_of(with_description("\"\xC0\xAF\"")), "err_code_corrupt_json"),
+      fails("invalid UTF-8", code_of(with_description("\"\xC3\x28\"")), in_description(3),
+            "err_code_corrupt_json"),
+      fails("overlong UTF-8", code_of(with_description("\"\xC0\xAF\"")), in_description(2),
+            "err_code_corrupt_json"),
       fails("UTF-8 of a surrogate", code_of(with_description("\"\xED\xA0\x80\"")),
-            "err_code_corrupt_json"),
+            in_description(3), "err_code_corrupt_json"),
       fails("unpaired surrogate escape", code_of(with_description(R"("\ud800")")),
+            in_description(8), "err_code_corrupt_json"),
+      fails("cut UTF-8 sequence", code_of(with_description("\"\xE2\x82\"")), in_description(4),
             "err_code_corrupt_json"),
-      fails("cut UTF-8 sequence", code_of(with_description("\"\xE2\x82\"")),
-            "err_code_corrupt_json"),
-      fails("document that fails validation", code_of(no_name.dump()), "err_track_no_name"),
+      fails("document that fails validation", code_of(no_name.dump()), fault(TRACK_NAME),
+            "err_track_no_name"),
   });
 }
 
@@ -254,9 +304,9 @@ TEST(TrackCodeSamples, DecodeToTheirDocuments) {
     const auto text = read_whole_file(base + ".json");
     ASSERT_TRUE(code && text);
     const json doc = json::parse(*text, nullptr, false);
-    EXPECT_EQ(validate_track_data(doc, table()), "");
-    const TrackDecodeResult r = decode_track_code(*code, table());
-    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(validate_track_data(doc), TrackProblem{});
+    const TrackDecodeResult r = decode_track_code(*code);
+    EXPECT_EQ(r.problem, TrackProblem{});
     EXPECT_EQ(json::parse(r.text), doc);
     // A real multi-phase design: the snake starts with its whole body on the board and clear.
     ASSERT_TRUE(r.ok);

@@ -7,12 +7,22 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "i18n/format.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/track_problem_text.hpp"
+#include "tracks/track_problem.hpp"
+
+// A problem as a failing check prints it.
+inline void PrintTo(const TrackProblem& p, std::ostream* os) {
+  *os << "{fault " << static_cast<int>(p.fault) << ", phase " << p.phase << ", element "
+      << p.element << ", cell [" << p.cell.x << ", " << p.cell.y << "], found " << p.found
+      << ", limit " << p.limit << "}";
+}
 
 namespace vc_tracks_test {
 
@@ -26,6 +36,11 @@ inline const I18n& table() {
 // The message the game shows for `key` with `args`; "" stands for success.
 inline std::string message(const std::string& key, const std::vector<FormatArg>& args = {}) {
   return key.empty() ? std::string() : tr_vformat(table().t(key), args);
+}
+
+// The text the import screen shows for `problem`.
+inline std::string shown(const TrackProblem& problem) {
+  return track_problem_text(problem, table());
 }
 
 // `text` deflated with zlib; a gzip stream by default, a bare zlib stream with MAX_WBITS.

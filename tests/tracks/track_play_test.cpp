@@ -48,7 +48,7 @@ class TrackPlayTest : public GameTest {
                    {"scores", json::array()}};
     stored.update(extra);
     auto track = TrackRecord::from_json(stored);
-    m.imported_tracks.push_back(track);
+    m.track_library.imported_tracks.push_back(track);
     m.selected_track_id = track->id;
     m._on_play_track_pressed();
     return track;
@@ -57,25 +57,25 @@ class TrackPlayTest : public GameTest {
   // A snake in row 22 heading right with one fruit ahead, the score two points short of the
   // phase's target: the next tick reaches the target.
   void eat_to_target() {
-    m.snake = {{10, 22}, {9, 22}, {8, 22}};
-    m.direction = DIR_RIGHT;
-    m.direction_queue.clear();
-    m.food_list.clear();
+    m.mutable_round().snake = {{10, 22}, {9, 22}, {8, 22}};
+    m.mutable_round().direction = DIR_RIGHT;
+    m.mutable_round().direction_queue.clear();
+    m.mutable_round().food_list.clear();
     game.add_fruit({11, 22});
-    m.score = m.next_phase_score - 2;
+    m.mutable_round().score = m.mutable_round().next_phase_score - 2;
     m._on_tick();
   }
 
   // Leaves the phase through its open door and waits for the re-entry.
   void leave_phase() {
-    ASSERT_TRUE(m.door_open);
+    ASSERT_TRUE(m.mutable_round().door_open);
     ASSERT_EQ(run_out_through_door(m), 3);
-    ASSERT_TRUE(m.door_crossing_paused);
+    ASSERT_TRUE(m.mutable_round().door_crossing_paused);
   }
 
   void reenter() {
     game.runner.advance(LEVEL_RELOAD_PAUSE_DURATION + 0.01);
-    ASSERT_FALSE(m.door_crossing_paused);
+    ASSERT_FALSE(m.mutable_round().door_crossing_paused);
   }
 
   std::string phase_text(int number, int count, const std::string& name = "") const {
@@ -103,13 +103,13 @@ TEST_P(TrackPlayStartTest, SnakeFromTheFirstPhase) {
   play(json::array({phase(c.start, c.dir_text, {{"obstacles", json::parse(c.obstacles)}}),
                     phase({10, 10}, "down")}));
   ASSERT_EQ(m.app_state, AppState::PLAYING);
-  EXPECT_EQ(m.snake, c.snake);
-  EXPECT_EQ(m.direction, c.dir);
-  EXPECT_TRUE(m.direction_queue.empty());
+  EXPECT_EQ(m.mutable_round().snake, c.snake);
+  EXPECT_EQ(m.mutable_round().direction, c.dir);
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty());
 
   m._on_tick();
-  EXPECT_FALSE(m.game_over) << "body cells off the board or on an obstacle are never hit";
-  EXPECT_EQ(m.snake.front(), c.start + c.dir);
+  EXPECT_FALSE(m.mutable_round().game_over) << "body cells off the board or on an obstacle are never hit";
+  EXPECT_EQ(m.mutable_round().snake.front(), c.start + c.dir);
 }
 
 // clang-format off
@@ -132,7 +132,7 @@ TEST_F(TrackPlayTest, ObstaclesAreThePhasesOwnBoardCellsInOrder) {
   const json obstacles = json::parse(R"([[3, 3], [12.9, 4], [8, 5], [-1, 2], [20, 2], [2, 30], [7],
       [1, 2, 3], "8,8", [9, "9"], null, [19, 29]])");
   play(json::array({phase({5, 5}, "right", {{"obstacles", obstacles}})}));
-  EXPECT_EQ(m.obstacles, cells({{3, 3}, {12, 4}, {8, 5}, {19, 29}}));
+  EXPECT_EQ(m.mutable_round().obstacles, cells({{3, 3}, {12, 4}, {8, 5}, {19, 29}}));
 }
 
 struct FixedFruitCase {
@@ -153,16 +153,16 @@ TEST_P(TrackPlayFruitTest, FixedFruitThenRandomOnesUpToTheCount) {
       {5, 5}, "right", {{"obstacles", json::parse("[[1, 1]]")}, {"food_points", c.food_points}})}));
 
   const std::size_t total = std::max<std::size_t>(c.fixed.size(), c.food_count);
-  ASSERT_EQ(m.food_list.size(), total);
+  ASSERT_EQ(m.mutable_round().food_list.size(), total);
   for (std::size_t i = 0; i < c.fixed.size(); ++i) {
-    EXPECT_EQ(m.food_list[i].pos, c.fixed[i]) << "fruit " << i;
-    EXPECT_DOUBLE_EQ(m.food_list[i].spawn_time, m.now());
+    EXPECT_EQ(m.mutable_round().food_list[i].pos, c.fixed[i]) << "fruit " << i;
+    EXPECT_DOUBLE_EQ(m.mutable_round().food_list[i].spawn_time, m.now());
   }
   const std::vector<Cell> taken = {{1, 1}, {5, 5}, {4, 5}, {3, 5}};
   for (std::size_t i = c.fixed.size(); i < total; ++i) {
-    const Cell p = m.food_list[i].pos;
+    const Cell p = m.mutable_round().food_list[i].pos;
     EXPECT_EQ(std::count(taken.begin(), taken.end(), p), 0) << "random fruit " << i;
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(m.food_list[j].pos, p);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(m.mutable_round().food_list[j].pos, p);
   }
 }
 
@@ -184,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TrackPlayTest, AFruitScoresTwoWithLevelsOff) {
   ASSERT_FALSE(m.levels_enabled);
   play(json::array({phase({5, 5}, "right")}));
-  m.food_list.clear();
+  m.mutable_round().food_list.clear();
   game.add_fruit({6, 5});
   m._on_tick();
-  EXPECT_EQ(m.score, 2);
-  EXPECT_EQ(m.current_level, 1);
+  EXPECT_EQ(m.mutable_round().score, 2);
+  EXPECT_EQ(m.mutable_round().current_level, 1);
 }
 
 // ---- Target scores -------------------------------------------------------------------------
@@ -207,8 +207,8 @@ class TrackPlayTargetTest : public GameTest, public ::testing::WithParamInterfac
 TEST_P(TrackPlayTargetTest, CountedFromTheCurrentScore) {
   const TargetCase& c = GetParam();
   m.debug_test_mode = c.test_mode;
-  m.score = c.score;
-  EXPECT_EQ(m._phase_target_score(TrackPhase::from_json(c.phase)), c.door_at);
+  m.mutable_round().score = c.score;
+  EXPECT_EQ(m.run_rule(&Round::_phase_target_score, TrackPhase::from_json(c.phase)), c.door_at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrackPlayTest, ATargetOfOneHalfOpensTheDoorAtTheFirstTick) {
   play(json::array({phase({5, 5}, "right", {{"target_score", 0.5}})}));
-  EXPECT_EQ(m.next_phase_score, 0);
-  m.food_list.clear();
+  EXPECT_EQ(m.mutable_round().next_phase_score, 0);
+  m.mutable_round().food_list.clear();
   m._on_tick();
-  EXPECT_TRUE(m.door_open);
+  EXPECT_TRUE(m.mutable_round().door_open);
 }
 
 // ---- Doors and phases --------------------------------------------------------------------------
@@ -254,11 +254,11 @@ json three_phases() {
 TEST_F(TrackPlayTest, AFixedRightDoorInRowTwoCoversRowsOneToThree) {
   play(three_phases());
   eat_to_target();
-  ASSERT_TRUE(m.door_open);
-  EXPECT_EQ(m.door_exit_dir, DIR_RIGHT);
-  EXPECT_EQ(m.door_row, 2);
+  ASSERT_TRUE(m.mutable_round().door_open);
+  EXPECT_EQ(m.mutable_round().door_exit_dir, DIR_RIGHT);
+  EXPECT_EQ(m.mutable_round().door_row, 2);
   for (int y = 0; y <= 4; ++y) {
-    EXPECT_EQ(m._is_door_exit({GRID_W - 1, y}, DIR_RIGHT, {GRID_W, y}), y >= 1 && y <= 3)
+    EXPECT_EQ(m.run_rule(&Round::_is_door_exit, Cell{GRID_W - 1, y}, DIR_RIGHT, Cell{GRID_W, y}), y >= 1 && y <= 3)
         << "row " << y;
   }
 }
@@ -279,65 +279,65 @@ TEST_P(TrackPlayLoopTest, PhaseAfterPhaseThenLoopOrComplete) {
   play(three_phases(), extra);
 
   // Phase 1: target 20.
-  EXPECT_EQ(m.active_track_phase_index, 0);
-  EXPECT_EQ(m.next_phase_score, 20);
-  EXPECT_EQ(m.obstacles, cells({{3, 3}}));
+  EXPECT_EQ(m.mutable_round().active_track_phase_index, 0);
+  EXPECT_EQ(m.mutable_round().next_phase_score, 20);
+  EXPECT_EQ(m.mutable_round().obstacles, cells({{3, 3}}));
   EXPECT_EQ(m.level_label->text(), phase_text(1, 3, "Meadow"));
   eat_to_target();
-  ASSERT_TRUE(m.door_open) << "opens in the tick the target is reached";
+  ASSERT_TRUE(m.mutable_round().door_open) << "opens in the tick the target is reached";
 
   // Phase 2: target 30, counted from the score with which phase 1 was left.
-  m.score = 27;
+  m.mutable_round().score = 27;
   leave_phase();
-  EXPECT_EQ(m.active_track_phase_index, 1);
-  EXPECT_EQ(m.next_phase_score, 57);
-  EXPECT_EQ(m.obstacles, cells({{4, 4}, {5, 5}, {0, 2}}));
-  ASSERT_FALSE(m.food_list.empty());
-  EXPECT_EQ(m.food_list[0].pos, (Cell{5, 2})) << "fixed fruit may lie on the row of the re-entry";
+  EXPECT_EQ(m.mutable_round().active_track_phase_index, 1);
+  EXPECT_EQ(m.mutable_round().next_phase_score, 57);
+  EXPECT_EQ(m.mutable_round().obstacles, cells({{4, 4}, {5, 5}, {0, 2}}));
+  ASSERT_FALSE(m.mutable_round().food_list.empty());
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{5, 2})) << "fixed fruit may lie on the row of the re-entry";
   EXPECT_EQ(m.level_label->text(), phase_text(2, 3));
-  EXPECT_EQ(m.current_level, 1);
+  EXPECT_EQ(m.mutable_round().current_level, 1);
   reenter();
-  EXPECT_EQ(m.snake.front(), (Cell{0, 2})) << "back in through the left wall in row 2";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{0, 2})) << "back in through the left wall in row 2";
   m._on_tick();
-  EXPECT_FALSE(m.game_over) << "the entry cell itself is not tested, even on an obstacle";
-  EXPECT_EQ(m.snake.front(), (Cell{1, 2}));
+  EXPECT_FALSE(m.mutable_round().game_over) << "the entry cell itself is not tested, even on an obstacle";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{1, 2}));
   eat_to_target();
-  ASSERT_TRUE(m.door_open);
-  EXPECT_GE(m.door_row, 12) << "a phase without its own door gets a random one";
-  EXPECT_LE(m.door_row, 18);
+  ASSERT_TRUE(m.mutable_round().door_open);
+  EXPECT_GE(m.mutable_round().door_row, 12) << "a phase without its own door gets a random one";
+  EXPECT_LE(m.mutable_round().door_row, 18);
 
   // Phase 3: no target, so 35 after the score of the change.
   leave_phase();
-  EXPECT_EQ(m.active_track_phase_index, 2);
-  EXPECT_EQ(m.next_phase_score, 57 + 35);
-  EXPECT_EQ(m.obstacles, cells({{6, 6}}));
+  EXPECT_EQ(m.mutable_round().active_track_phase_index, 2);
+  EXPECT_EQ(m.mutable_round().next_phase_score, 57 + 35);
+  EXPECT_EQ(m.mutable_round().obstacles, cells({{6, 6}}));
   EXPECT_EQ(m.level_label->text(), phase_text(3, 3));
   reenter();
   eat_to_target();
-  ASSERT_TRUE(m.door_open);
-  EXPECT_EQ(m.door_exit_dir, DIR_LEFT);
-  EXPECT_EQ(m.door_row, 27);
+  ASSERT_TRUE(m.mutable_round().door_open);
+  EXPECT_EQ(m.mutable_round().door_exit_dir, DIR_LEFT);
+  EXPECT_EQ(m.mutable_round().door_row, 27);
   leave_phase();
 
   if (c.loops) {
-    EXPECT_FALSE(m.active_track_completed);
-    EXPECT_EQ(m.active_track_phase_index, 0);
-    EXPECT_EQ(m.next_phase_score, 92 + 20);
-    EXPECT_EQ(m.obstacles, cells({{3, 3}}));
+    EXPECT_FALSE(m.mutable_round().active_track_completed);
+    EXPECT_EQ(m.mutable_round().active_track_phase_index, 0);
+    EXPECT_EQ(m.mutable_round().next_phase_score, 92 + 20);
+    EXPECT_EQ(m.mutable_round().obstacles, cells({{3, 3}}));
     EXPECT_EQ(m.level_label->text(), phase_text(1, 3, "Meadow"));
   } else {
-    EXPECT_TRUE(m.active_track_completed);
-    EXPECT_EQ(m.active_track_phase_index, 2);
-    EXPECT_EQ(m.next_phase_score, 92) << "left as it was";
-    EXPECT_EQ(m.obstacles, cells({{6, 6}})) << "the last phase's board again";
+    EXPECT_TRUE(m.mutable_round().active_track_completed);
+    EXPECT_EQ(m.mutable_round().active_track_phase_index, 2);
+    EXPECT_EQ(m.mutable_round().next_phase_score, 92) << "left as it was";
+    EXPECT_EQ(m.mutable_round().obstacles, cells({{6, 6}})) << "the last phase's board again";
     EXPECT_EQ(m.level_label->text(), m.t("level_track_complete"));
     reenter();
     eat_to_target();
-    m.score = 500;
+    m.mutable_round().score = 500;
     m._on_tick();
-    EXPECT_FALSE(m.door_open) << "a completed track opens no more doors";
+    EXPECT_FALSE(m.mutable_round().door_open) << "a completed track opens no more doors";
   }
-  EXPECT_FALSE(m.game_over);
+  EXPECT_FALSE(m.mutable_round().game_over);
 }
 
 INSTANTIATE_TEST_SUITE_P(TrackPlay, TrackPlayLoopTest,
@@ -390,7 +390,7 @@ TEST_P(TrackPlayAgainTest, StartsOverAtTheFirstPhase) {
   eat_to_target();
   leave_phase();
   reenter();
-  ASSERT_TRUE(m.active_track_completed);
+  ASSERT_TRUE(m.mutable_round().active_track_completed);
   m._end_game("wall");
 
   if (autoplay) {
@@ -399,13 +399,13 @@ TEST_P(TrackPlayAgainTest, StartsOverAtTheFirstPhase) {
     m._on_restart_pressed();
   }
 
-  ASSERT_FALSE(m.game_over);
+  ASSERT_FALSE(m.mutable_round().game_over);
   ASSERT_TRUE(m.active_track);
-  EXPECT_EQ(m.active_track_phase_index, 0);
-  EXPECT_FALSE(m.active_track_completed);
-  EXPECT_EQ(m.next_phase_score, 20);
-  EXPECT_EQ(m.snake, cells({{10, 20}, {9, 20}, {8, 20}}));
-  EXPECT_EQ(m.obstacles, cells({{3, 3}}));
+  EXPECT_EQ(m.mutable_round().active_track_phase_index, 0);
+  EXPECT_FALSE(m.mutable_round().active_track_completed);
+  EXPECT_EQ(m.mutable_round().next_phase_score, 20);
+  EXPECT_EQ(m.mutable_round().snake, cells({{10, 20}, {9, 20}, {8, 20}}));
+  EXPECT_EQ(m.mutable_round().obstacles, cells({{3, 3}}));
   EXPECT_EQ(m.level_label->text(), phase_text(1, 2, "Meadow"));
 }
 
@@ -442,11 +442,11 @@ TEST_P(TrackPlayMenuTest, AStartFromTheMenuPlaysClassic) {
   }
 
   EXPECT_FALSE(m.active_track);
-  EXPECT_EQ(m.active_track_phase_index, 0);
-  EXPECT_FALSE(m.active_track_completed);
-  EXPECT_FALSE(m._levels_active());
-  EXPECT_EQ(m.snake, vc_test::classic_snake());
-  EXPECT_TRUE(m.obstacles.empty());
+  EXPECT_EQ(m.mutable_round().active_track_phase_index, 0);
+  EXPECT_FALSE(m.mutable_round().active_track_completed);
+  EXPECT_FALSE(m.run_rule(&Round::_levels_active));
+  EXPECT_EQ(m.mutable_round().snake, vc_test::classic_snake());
+  EXPECT_TRUE(m.mutable_round().obstacles.empty());
   EXPECT_EQ(m.level_label->text(), tr_format(m.t("level_number"), 1));
 }
 

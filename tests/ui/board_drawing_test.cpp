@@ -63,7 +63,7 @@ class BoardDrawingTest : public vc_test::GameTest {
 };
 
 TEST_F(BoardDrawingTest, NothingIsDrawnOutsidePlay) {
-  m.snake = vc_test::classic_snake();
+  m.mutable_round().snake = vc_test::classic_snake();
   game.add_fruit({3, 3});
   for (AppState s :
        {AppState::MENU, AppState::SCORES, AppState::ABOUT, AppState::OPTIONS, AppState::DEBUG,
@@ -114,8 +114,8 @@ TEST_F(BoardDrawingTest, BackgroundThenTheGrid) {
 TEST_F(BoardDrawingTest, FruitThenObstaclesThenTheSnakeHeadFirst) {
   game.add_fruit({0, 0});
   game.add_fruit({19, 29});
-  m.obstacles = {{4, 9}};
-  m.snake = {{12, 7}, {11, 7}, {11, 8}};
+  m.mutable_round().obstacles = {{4, 9}};
+  m.mutable_round().snake = {{12, 7}, {11, 7}, {11, 8}};
   const std::vector<Op> cells = draw_cells();
   ASSERT_EQ(cells.size(), 6u);
   expect_cell(cells[0], {0, 0});
@@ -145,7 +145,7 @@ class FruitColourTest : public BoardDrawingTest, public ::testing::WithParamInte
 TEST_P(FruitColourTest, ByAge) {
   const AgeCase& c = GetParam();
   m.rotten_fruits_enabled = c.rotten_enabled;
-  m.food_list = {{{6, 6}, 10.0}};
+  m.mutable_round().food_list = {{{6, 6}, 10.0}};
   game.platform.virtual_now = 10.0 + c.age;
   const std::vector<Op> cells = draw_cells();
   ASSERT_EQ(cells.size(), 1u);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Drawing, FruitColourTest,
                                            AgeCase{false, 500.0, false}));
 
 TEST_F(BoardDrawingTest, TheBlinkFruitCyclesThroughThePaletteEvery110Milliseconds) {
-  m.power_fruit = PowerFruit{{8, 8}, "blink"};
+  m.mutable_round().power_fruit = PowerFruit{{8, 8}, PowerFruitKind::BLINK};
   for (long ms : {0L, 109L, 110L, 219L, 220L, 439L, 440L, 549L, 550L, 1234567L}) {
     set_ms(ms);
     const std::vector<Op> cells = draw_cells();
@@ -175,14 +175,14 @@ TEST_F(BoardDrawingTest, TheBlinkFruitCyclesThroughThePaletteEvery110Millisecond
 }
 
 TEST_F(BoardDrawingTest, InGhostModeSegmentIUsesPaletteOffsetTwoI) {
-  m.phase_mode_active = true;
-  m.snake = {{5, 3}, {4, 3}, {3, 3}, {2, 3}, {1, 3}, {1, 4}, {1, 5}};
+  m.mutable_round().phase_mode_active = true;
+  m.mutable_round().snake = {{5, 3}, {4, 3}, {3, 3}, {2, 3}, {1, 3}, {1, 4}, {1, 5}};
   for (long ms : {0L, 330L, 1000L}) {
     set_ms(ms);
     const std::vector<Op> cells = draw_cells();
-    ASSERT_EQ(cells.size(), m.snake.size());
+    ASSERT_EQ(cells.size(), m.mutable_round().snake.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      expect_cell(cells[i], m.snake[i]);
+      expect_cell(cells[i], m.mutable_round().snake[i]);
       EXPECT_EQ(cells[i].color, PALETTE[(ms / 110 + 2 * i) % 5]) << "segment " << i << " at " << ms;
     }
   }
@@ -201,9 +201,9 @@ class DoorDrawingTest : public BoardDrawingTest, public ::testing::WithParamInte
 
 TEST_P(DoorDrawingTest, BesideTheBoardOverThreeRows) {
   const DoorCase& c = GetParam();
-  m.door_open = true;
-  m.door_exit_dir = c.exit_dir;
-  m.door_row = c.row;
+  m.mutable_round().door_open = true;
+  m.mutable_round().door_exit_dir = c.exit_dir;
+  m.mutable_round().door_row = c.row;
   set_ms(300);
   const std::vector<Op> cells = draw_cells();
   ASSERT_EQ(cells.size(), 1u);
@@ -216,7 +216,7 @@ TEST_P(DoorDrawingTest, BesideTheBoardOverThreeRows) {
   EXPECT_NEAR(cells[0].color.g, 0.6 + 0.3 * p, 1e-5);
   EXPECT_NEAR(cells[0].color.b, 0.1 + 0.2 * p, 1e-5);
 
-  m.door_open = false;
+  m.mutable_round().door_open = false;
   EXPECT_TRUE(draw_cells().empty()) << "a closed door is not drawn";
 }
 
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Drawing, DoorDrawingTest,
 
 TEST_F(BoardDrawingTest, SegmentsOffTheBoardAreSkipped) {
   // Cells past the left, right and bottom edges are skipped; the two on the board are drawn.
-  m.snake = {{-2, 12}, {-1, 12}, {0, 12}, {1, 12}, {20, 5}, {5, 30}};
+  m.mutable_round().snake = {{-2, 12}, {-1, 12}, {0, 12}, {1, 12}, {20, 5}, {5, 30}};
   const std::vector<Op> cells = draw_cells();
   ASSERT_EQ(cells.size(), 2u);
   expect_cell(cells[0], {0, 12});
@@ -237,19 +237,19 @@ TEST_F(BoardDrawingTest, SegmentsOffTheBoardAreSkipped) {
 }
 
 TEST_F(BoardDrawingTest, AWideSnakeShowsOnlyItsSideCellsOnTheBoard) {
-  m.wide_level = 2;
-  m.snake = {{5, 0}, {4, 0}, {3, 0}};  // along the top edge, moving right
+  m.mutable_round().wide_level = 2;
+  m.mutable_round().snake = {{5, 0}, {4, 0}, {3, 0}};  // along the top edge, moving right
   const std::vector<Op> cells = draw_cells();
   ASSERT_EQ(cells.size(), 6u) << "each segment and its side cell below; the cells above are off";
   for (int i = 0; i < 3; ++i) {
-    expect_cell(cells[2 * i], m.snake[i]);
-    expect_cell(cells[2 * i + 1], m.snake[i] + Cell{0, 1});
+    expect_cell(cells[2 * i], m.mutable_round().snake[i]);
+    expect_cell(cells[2 * i + 1], m.mutable_round().snake[i] + Cell{0, 1});
     EXPECT_EQ(cells[2 * i + 1].color, cells[2 * i].color)
         << "a side cell takes its segment's colour";
   }
   EXPECT_EQ(cells[1].color, HEAD);
 
-  m.snake = {{5, 10}, {4, 10}, {3, 10}};  // the same snake in open ground: both sides shown
+  m.mutable_round().snake = {{5, 10}, {4, 10}, {3, 10}};  // the same snake in open ground: both sides shown
   EXPECT_EQ(draw_cells().size(), 9u);
 }
 

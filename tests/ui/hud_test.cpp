@@ -31,7 +31,7 @@ class HudLayoutTest : public ::testing::TestWithParam<LayoutMode> {};
 
 TEST_P(HudLayoutTest, ScoreTakesTheFormOfTheLayout) {
   PlayingGame p(GetParam());
-  p.m.score = 37;
+  p.m.mutable_round().score = 37;
   p.m._update_score_label();
   const std::string expected = GetParam() == LayoutMode::DESKTOP
                                    ? tr_format(p.g.text("hud_score"), 37)
@@ -43,7 +43,7 @@ TEST_P(HudLayoutTest, SpeedTextTakesTheFormOfTheLayout) {
   PlayingGame p(GetParam());
   p.m._update_speed_label();
   const char* key = GetParam() == LayoutMode::DESKTOP ? "speed_label_full" : "speed_label";
-  const double mps = CELL_SIZE_METERS / p.m.move_timer.period();
+  const double mps = CELL_SIZE_METERS / p.m.mutable_round().move_timer.period();
   EXPECT_EQ(p.m.speed_label->text(), tr_format(p.g.text(key), mps));
   EXPECT_TRUE(p.m.speed_label->is_visible_in_tree());
 }
@@ -51,12 +51,12 @@ TEST_P(HudLayoutTest, SpeedTextTakesTheFormOfTheLayout) {
 TEST_P(HudLayoutTest, GhostModeHidesTheBoostCountdownUntilItEnds) {
   PlayingGame p(GetParam());
   Main& m = p.m;
-  m.phase_mode_active = true;
-  m.phase_mode_timer.set_period(4.0);
-  m.phase_mode_timer.start();
-  m.speed_boost_active = true;
-  m.speed_boost_timer.set_period(7.0);
-  m.speed_boost_timer.start();
+  m.mutable_round().phase_mode_active = true;
+  m.mutable_round().phase_mode_timer.set_period(4.0);
+  m.mutable_round().start_timer(m.mutable_round().phase_mode_timer);
+  m.mutable_round().speed_boost_active = true;
+  m.mutable_round().speed_boost_timer.set_period(7.0);
+  m.mutable_round().start_timer(m.mutable_round().speed_boost_timer);
   m._update_score_label();
   p.g.layout();
   EXPECT_EQ(m.effect_status_label->text(), tr_format(p.g.text("effect_ghost"), 4));
@@ -64,14 +64,14 @@ TEST_P(HudLayoutTest, GhostModeHidesTheBoostCountdownUntilItEnds) {
   EXPECT_TRUE(m.effect_status_label->is_visible_in_tree());
   EXPECT_TRUE(m.effect_status_icon->is_visible_in_tree());
 
-  m.phase_mode_active = false;
+  m.mutable_round().phase_mode_active = false;
   m._update_score_label();
   p.g.layout();
   EXPECT_EQ(m.effect_status_label->text(), tr_format(p.g.text("effect_boost"), 7));
   EXPECT_EQ(m.effect_status_icon->asset(), icon_asset("green_circle_2"));
   EXPECT_TRUE(m.effect_status_label->is_visible_in_tree());
 
-  m.speed_boost_active = false;
+  m.mutable_round().speed_boost_active = false;
   m._update_score_label();
   EXPECT_FALSE(m.effect_status_label->is_visible_in_tree());
   EXPECT_FALSE(m.effect_status_icon->is_visible_in_tree());
@@ -90,7 +90,7 @@ TEST(HudTest, PortraitLevelRowShowsOnlyWithLevels) {
     g.main.levels_enabled = levels;
     ASSERT_TRUE(g.press("menu_play"));
     ASSERT_EQ(g.main.layout_mode, LayoutMode::PORTRAIT);
-    g.main.current_level = 3;
+    g.main.mutable_round().current_level = 3;
     g.main._update_score_label();
     EXPECT_EQ(g.main.level_row->is_visible_in_tree(), levels);
     if (levels) {
@@ -110,9 +110,9 @@ class HudCountdownTest : public ::testing::TestWithParam<CountdownCase> {};
 
 TEST_P(HudCountdownTest, SecondsLeftAreTakenUpward) {
   PlayingGame p(LayoutMode::PORTRAIT);
-  p.m.phase_mode_active = true;
-  p.m.phase_mode_timer.set_period(GetParam().left);
-  p.m.phase_mode_timer.start();
+  p.m.mutable_round().phase_mode_active = true;
+  p.m.mutable_round().phase_mode_timer.set_period(GetParam().left);
+  p.m.mutable_round().start_timer(p.m.mutable_round().phase_mode_timer);
   p.m._update_score_label();
   EXPECT_EQ(p.m.effect_status_label->text(), tr_format(p.g.text("effect_ghost"), GetParam().shown));
 }

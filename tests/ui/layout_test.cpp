@@ -157,8 +157,8 @@ TEST(LayoutCentringOnScreenTest, ScoresBlockOverflowsANarrowWindowOnBothSides) {
 void show_every_row(UiGame& g) {
   g.main.levels_enabled = true;
   ASSERT_TRUE(g.press("menu_autoplay"));
-  g.main.phase_mode_active = true;
-  g.main.phase_mode_timer.start();
+  g.main.mutable_round().phase_mode_active = true;
+  g.main.mutable_round().start_timer(g.main.mutable_round().phase_mode_timer);
   g.main._update_score_label();
   g.layout();
 }

@@ -80,7 +80,7 @@ TEST_P(NavMapTest, ControlLeadsToItsScreen) {
     EXPECT_EQ(m.autoplay_row->is_visible_in_tree(), *c.auto_play && c.expected == AppState::PLAYING);
   }
   if (c.expected == AppState::PLAYING) {
-    EXPECT_FALSE(m.game_over);
+    EXPECT_FALSE(m.mutable_round().game_over);
   }
 }
 
@@ -113,17 +113,17 @@ using NavGameOverTest = UiTest;
 
 TEST_F(NavGameOverTest, PlayAgainStartsANewGameWithoutLeavingPlay) {
   g.die_in_game();
-  ASSERT_TRUE(m.game_over);
-  m.snake = {{3, 3}, {2, 3}, {1, 3}};
-  m.score = 7;
+  ASSERT_TRUE(m.mutable_round().game_over);
+  m.mutable_round().snake = {{3, 3}, {2, 3}, {1, 3}};
+  m.mutable_round().score = 7;
   ASSERT_TRUE(g.press("gameover_play_again"));
 
   EXPECT_EQ(m.app_state, AppState::PLAYING);
-  EXPECT_FALSE(m.game_over);
-  EXPECT_EQ(m.score, 0);
+  EXPECT_FALSE(m.mutable_round().game_over);
+  EXPECT_EQ(m.mutable_round().score, 0);
   const std::vector<Cell> classic{{GRID_W / 2 - 1, GRID_H / 2}, {GRID_W / 2 - 2, GRID_H / 2}, {GRID_W / 2 - 3, GRID_H / 2}};
-  EXPECT_EQ(m.snake, classic);
-  EXPECT_TRUE(m.move_timer.running());
+  EXPECT_EQ(m.mutable_round().snake, classic);
+  EXPECT_TRUE(m.mutable_round().move_timer.running());
   expect_screen_shown(m, AppState::PLAYING);
 }
 

@@ -160,7 +160,7 @@ TEST_F(FocusedFieldReport, FollowsTheCodeFieldAndTheNameFieldOntoAndOffTheirScre
 
   m.last_player_name = "Zoé";
   m._on_start_game_pressed();
-  m.score = 4;
+  m.mutable_round().score = 4;
   m._end_game("wall");
   g.layout();
   ASSERT_TRUE(m.name_entry_panel_visible);

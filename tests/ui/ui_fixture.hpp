@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "i18n/i18n.hpp"
 #include "platform/headless_metrics.hpp"
 #include "platform/headless_platform.hpp"

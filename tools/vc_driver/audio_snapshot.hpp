@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/recording_audio.hpp"
 #include "tools/vc_driver/json_forms.hpp"
 

@@ -13,12 +13,12 @@ bool in_list(const std::vector<Cell>& arr, int i) {
 
 Refusable<Cell> segment_dir(Main& m, std::vector<Cell> arr, int i) {
   if (!in_list(arr, i)) return {std::nullopt, BAD_INDEX};
-  return {m._segment_dir(arr, i), {}};
+  return {m.run_rule(&Round::_segment_dir, arr, i), {}};
 }
 
 Refusable<std::vector<Cell>> occupied_cells_for(Main& m, std::vector<Cell> arr, int i) {
   if (!in_list(arr, i)) return {std::nullopt, BAD_INDEX};
-  return {m._occupied_cells_for(arr, i), {}};
+  return {m.run_rule(&Round::_occupied_cells_for, arr, i), {}};
 }
 
 // `keep_snake` may be left out, as in the game.
@@ -27,8 +27,10 @@ void reset_round_state(Main& m) {
 }
 
 // The colour rules are static members of the controller.
+// A name that is no power fruit's takes the colours of the blinking one, as the drawing does.
 Color power_fruit_color(Main&, std::string type, std::int64_t now_ms) {
-  return Main::_power_fruit_color(type, now_ms);
+  return Main::_power_fruit_color(parse_power_fruit_kind(type).value_or(PowerFruitKind::BLINK),
+                                  now_ms);
 }
 Color blink_palette_color(Main&, int offset, std::int64_t now_ms) {
   return Main::_blink_palette_color(offset, now_ms);
@@ -40,11 +42,11 @@ void play_sfx(Main& m, std::string asset) {
 }
 
 // The defaults of the game's arguments may be left out.
-std::string pick_power_fruit_type(Main& m) {
-  return m._pick_power_fruit_type();
+PowerFruitKind pick_power_fruit_type(Main& m) {
+  return m.run_rule(&Round::_pick_power_fruit_type, true);
 }
 Cell fallback_safe_direction(Main& m, std::vector<Cell> blocked, Cell head) {
-  return m._fallback_safe_direction(blocked, head);
+  return m.run_rule(&Round::_fallback_safe_direction, blocked, head, std::vector<Cell>{});
 }
 void prompt_new_record(Main& m, int score, int level, bool qualifies_score, bool qualifies_level) {
   m._prompt_new_record(score, level, qualifies_score, qualifies_level);
@@ -56,45 +58,53 @@ constexpr const char* NO_SNAKE = "the snake is not on the board";
 constexpr const char* NO_TRACK = "no track is being played";
 
 Refusable<Cell> compute_auto_direction(Main& m) {
-  if (m.snake.empty()) return {std::nullopt, NO_SNAKE};
-  return {m._compute_auto_direction(), {}};
+  if (m.round().snake.empty()) return {std::nullopt, NO_SNAKE};
+  return {m.run_rule(&Round::_compute_auto_direction), {}};
 }
 Refusal tick_door_crossing(Main& m) {
-  if (m.snake.empty()) return {NO_SNAKE};
-  m._tick_door_crossing();
+  if (m.round().snake.empty()) return {NO_SNAKE};
+  m.run_rule(&Round::_tick_door_crossing);
   return {};
 }
 Refusal place_track_snake(Main& m) {
   if (!m.active_track) return {NO_TRACK};
-  m._place_track_snake();
+  m.run_rule(&Round::_place_track_snake);
   return {};
 }
 Refusal advance_track_phase(Main& m) {
   if (!m.active_track) return {NO_TRACK};
-  m._advance_track_phase();
+  m.run_rule(&Round::_advance_track_phase);
   return {};
 }
 
 // Results that the game gives in other forms: a pair, a list filled in place, a pointer.
 json random_door_dir_and_row(Main& m) {
-  const auto [dir, row] = m._random_door_dir_and_row();
+  const auto [dir, row] = m.run_rule(&Round::_random_door_dir_and_row);
   return json::array({cell_json(dir), row});
 }
 std::vector<Cell> snake_occupied_cells(Main& m) {
   std::vector<Cell> out;
-  m._snake_occupied_cells(out);
+  m.run_rule(&Round::_snake_occupied_cells, out);
   return out;
 }
 json find_imported_track(Main& m, std::string id) {
-  const std::shared_ptr<TrackRecord> track = m._find_imported_track(id);
+  const std::shared_ptr<TrackRecord> track = m.track_library._find_imported_track(id);
   return track ? track->to_json() : json(nullptr);
 }
-// The phase as stored, with every member it carries.
+// The phase as play reads it, members named as in the track document: cells as [x, y], the
+// direction and the door's wall as unit cells, null for a start or a target the phase lacks.
 json current_phase(Main& m) {
-  if (!m._current_phase()) return nullptr;
-  const json phases = json::parse(m.active_track->phases_text(), nullptr, false);
-  const auto index = static_cast<std::size_t>(m._current_phase() - m.active_track->phases.data());
-  return phases.is_array() && index < phases.size() ? phases[index] : json(nullptr);
+  const TrackPhase* p = m.run_rule(&Round::_current_phase);
+  if (!p) return nullptr;
+  return {{"obstacles", cells_json(p->obstacles)},
+          {"snake_start", p->snake_start ? cell_json(*p->snake_start) : json(nullptr)},
+          {"snake_start_dir", cell_json(p->snake_start_dir)},
+          {"door_enabled", p->door_enabled},
+          {"door_side", cell_json(p->door_side)},
+          {"door_row", p->door_row},
+          {"food_points", cells_json(p->food_points)},
+          {"target_score", p->target_score ? json(*p->target_score) : json(nullptr)},
+          {"name", p->name}};
 }
 
 }  // namespace
@@ -115,100 +125,100 @@ CallRegistry::CallRegistry() {
   add("_drop_active_track", &Main::_drop_active_track);
 
   // Board and fruit.
-  add("_place_classic_snake", &Main::_place_classic_snake);
-  add("_spawn_food", &Main::_spawn_food);
-  add("_spawn_foods_to_fill", &Main::_spawn_foods_to_fill);
-  add("_food_positions", &Main::_food_positions);
-  add("_snake_occupied_set", &Main::_snake_occupied_set);
-  add("_head_occupied_cells", &Main::_head_occupied_cells);
-  add("_is_obstacle", &Main::_is_obstacle);
+  add("_place_classic_snake", &Round::_place_classic_snake);
+  add("_spawn_food", &Round::_spawn_food);
+  add("_spawn_foods_to_fill", &Round::_spawn_foods_to_fill);
+  add("_food_positions", &Round::_food_positions);
+  add("_snake_occupied_set", &Round::_snake_occupied_set);
+  add("_head_occupied_cells", &Round::_head_occupied_cells);
+  add("_is_obstacle", &Round::_is_obstacle);
 
   // Wide snake.
-  add("_wide_perp_offsets", &Main::_wide_perp_offsets);
+  add("_wide_perp_offsets", &Round::_wide_perp_offsets);
   add("_segment_dir", &segment_dir);
   add("_occupied_cells_for", &occupied_cells_for);
-  add("_wide_score_multiplier", &Main::_wide_score_multiplier);
-  add("_max_safe_wide_level", &Main::_max_safe_wide_level);
-  add("_widen_snake", &Main::_widen_snake);
-  add("_on_wide_end", &Main::_on_wide_end);
+  add("_wide_score_multiplier", &Round::_wide_score_multiplier);
+  add("_max_safe_wide_level", &Round::_max_safe_wide_level);
+  add("_widen_snake", &Round::_widen_snake);
+  add("_on_wide_end", &Round::_on_wide_end);
 
   // Rotten fruit.
-  add("_rotten_food_positions", &Main::_rotten_food_positions);
-  add("_expire_rotten_food", &Main::_expire_rotten_food);
-  add("_is_heading_toward", &Main::_is_heading_toward);
+  add("_rotten_food_positions", &Round::_rotten_food_positions);
+  add("_expire_rotten_food", &Round::_expire_rotten_food);
+  add("_is_heading_toward", &Round::_is_heading_toward);
 
   // Movement, speed, input, path search.
   add("_on_tick", &Main::_on_tick);
-  add("_speed_floor", &Main::_speed_floor);
-  add("_apply_effective_speed", &Main::_apply_effective_speed);
-  add("_distance_to_wall", &Main::_distance_to_wall);
-  add("_is_safe_door_ahead", &Main::_is_safe_door_ahead);
+  add("_speed_floor", &Round::_speed_floor);
+  add("_apply_effective_speed", &Round::_apply_effective_speed);
+  add("_distance_to_wall", &Round::_distance_to_wall);
+  add("_is_safe_door_ahead", &Round::_is_safe_door_ahead);
   add("_set_direction", &Main::_set_direction);
-  add("_would_self_collide", &Main::_would_self_collide);
-  add("_astar_path", &Main::_astar_path);
+  add("_would_self_collide", &Round::_would_self_collide);
+  add("_astar_path", &Round::_astar_path);
 
   // Autoplay.
   add("_compute_auto_direction", &compute_auto_direction);
   add("_fallback_safe_direction", &fallback_safe_direction);
-  add("_fallback_safe_direction", &Main::_fallback_safe_direction);
+  add("_fallback_safe_direction", &Round::_fallback_safe_direction);
 
   // Power fruit, ghost mode, speed boost.
-  add("_on_power_fruit_spawn_check", &Main::_on_power_fruit_spawn_check);
-  add("_spawn_power_fruit", &Main::_spawn_power_fruit);
-  add("_is_safe_for_wide_spawn", &Main::_is_safe_for_wide_spawn);
+  add("_on_power_fruit_spawn_check", &Round::_on_power_fruit_spawn_check);
+  add("_spawn_power_fruit", &Round::_spawn_power_fruit);
+  add("_is_safe_for_wide_spawn", &Round::_is_safe_for_wide_spawn);
   add("_pick_power_fruit_type", &pick_power_fruit_type);
-  add("_pick_power_fruit_type", &Main::_pick_power_fruit_type);
-  add("_on_power_fruit_expired", &Main::_on_power_fruit_expired);
-  add("_eat_power_fruit", &Main::_eat_power_fruit);
-  add("_would_die_if_ghost_ends", &Main::_would_die_if_ghost_ends);
-  add("_on_phase_mode_end", &Main::_on_phase_mode_end);
-  add("_on_speed_boost_end", &Main::_on_speed_boost_end);
+  add("_pick_power_fruit_type", &Round::_pick_power_fruit_type);
+  add("_on_power_fruit_expired", &Round::_on_power_fruit_expired);
+  add("_eat_power_fruit", &Round::_eat_power_fruit);
+  add("_would_die_if_ghost_ends", &Round::_would_die_if_ghost_ends);
+  add("_on_phase_mode_end", &Round::_on_phase_mode_end);
+  add("_on_speed_boost_end", &Round::_on_speed_boost_end);
 
   // Mouse.
-  add("_arm_mouse_spawn_timer", &Main::_arm_mouse_spawn_timer);
-  add("_on_mouse_spawn_check", &Main::_on_mouse_spawn_check);
-  add("_spawn_mouse", &Main::_spawn_mouse);
-  add("_on_mouse_tick", &Main::_on_mouse_tick);
-  add("_resolve_mouse_caught", &Main::_resolve_mouse_caught);
-  add("_resolve_mouse_escaped", &Main::_resolve_mouse_escaped);
+  add("_arm_mouse_spawn_timer", &Round::_arm_mouse_spawn_timer);
+  add("_on_mouse_spawn_check", &Round::_on_mouse_spawn_check);
+  add("_spawn_mouse", &Round::_spawn_mouse);
+  add("_on_mouse_tick", &Round::_on_mouse_tick);
+  add("_resolve_mouse_caught", &Round::_resolve_mouse_caught);
+  add("_resolve_mouse_escaped", &Round::_resolve_mouse_escaped);
   add("_snake_occupied_cells", &snake_occupied_cells);
 
   // Levels and doors.
-  add("_levels_active", &Main::_levels_active);
-  add("_is_door_exit", &Main::_is_door_exit);
-  add("_spawn_level_obstacles", &Main::_spawn_level_obstacles);
+  add("_levels_active", &Round::_levels_active);
+  add("_is_door_exit", &Round::_is_door_exit);
+  add("_spawn_level_obstacles", &Round::_spawn_level_obstacles);
   add("_random_door_dir_and_row", &random_door_dir_and_row);
-  add("_open_level_door", &Main::_open_level_door);
-  add("_activate_door", &Main::_activate_door);
+  add("_open_level_door", &Round::_open_level_door);
+  add("_activate_door", &Round::_activate_door);
   add("_tick_door_crossing", &tick_door_crossing);
-  add("_start_level_load_pause", &Main::_start_level_load_pause);
-  add("_on_door_reenter_timeout", &Main::_on_door_reenter_timeout);
+  add("_start_level_load_pause", &Round::_start_level_load_pause);
+  add("_on_door_reenter_timeout", &Round::_on_door_reenter_timeout);
 
   // Track phases in play.
   add("_current_phase", &current_phase);
   add("_place_track_snake", &place_track_snake);
-  add("_spawn_track_phase_obstacles", &Main::_spawn_track_phase_obstacles);
-  add("_lay_track_fixed_fruit", &Main::_lay_track_fixed_fruit);
-  add("_open_track_door", &Main::_open_track_door);
+  add("_spawn_track_phase_obstacles", &Round::_spawn_track_phase_obstacles);
+  add("_lay_track_fixed_fruit", &Round::_lay_track_fixed_fruit);
+  add("_open_track_door", &Round::_open_track_door);
   add("_advance_track_phase", &advance_track_phase);
 
   // Records, game over and the name prompt.
-  add("_load_scores", &Main::_load_scores);
-  add("_save_scores", &Main::_save_scores);
-  add("_save_named_record", &Main::_save_named_record);
-  add("_save_level_record", &Main::_save_level_record);
-  add("_human_scores", &Main::_human_scores);
-  add("_get_all_time_top", &Main::_get_all_time_top);
-  add("_get_weekly_top", &Main::_get_weekly_top);
-  add("_get_daily_top", &Main::_get_daily_top);
-  add("_get_level_top", &Main::_get_level_top);
-  add("_qualifies_all_time", &Main::_qualifies_all_time);
-  add("_qualifies_weekly", &Main::_qualifies_weekly);
-  add("_qualifies_daily", &Main::_qualifies_daily);
-  add("_qualifies_as_record", &Main::_qualifies_as_record);
-  add("_qualifies_as_level_record", &Main::_qualifies_as_level_record);
-  add("_reset_scores", &Main::_reset_scores);
-  add("_update_best_autoplay_score", &Main::_update_best_autoplay_score);
+  add("_load_scores", &Main::score_store, &ScoreStore::_load_scores);
+  add("_save_scores", &Main::score_store, &ScoreStore::_save_scores);
+  add("_save_named_record", &Main::score_store, &ScoreStore::_save_named_record);
+  add("_save_level_record", &Main::score_store, &ScoreStore::_save_level_record);
+  add("_human_scores", &Main::score_store, &ScoreStore::_human_scores);
+  add("_get_all_time_top", &Main::score_store, &ScoreStore::_get_all_time_top);
+  add("_get_weekly_top", &Main::score_store, &ScoreStore::_get_weekly_top);
+  add("_get_daily_top", &Main::score_store, &ScoreStore::_get_daily_top);
+  add("_get_level_top", &Main::score_store, &ScoreStore::_get_level_top);
+  add("_qualifies_all_time", &Main::score_store, &ScoreStore::_qualifies_all_time);
+  add("_qualifies_weekly", &Main::score_store, &ScoreStore::_qualifies_weekly);
+  add("_qualifies_daily", &Main::score_store, &ScoreStore::_qualifies_daily);
+  add("_qualifies_as_record", &Main::score_store, &ScoreStore::_qualifies_as_record);
+  add("_qualifies_as_level_record", &Main::score_store, &ScoreStore::_qualifies_as_level_record);
+  add("_reset_scores", &Main::score_store, &ScoreStore::_reset_scores);
+  add("_update_best_autoplay_score", &Main::score_store, &ScoreStore::_update_best_autoplay_score);
   add("_refresh_scores_panel", &Main::_refresh_scores_panel);
   add("_route_end_of_game", &Main::_route_end_of_game);
   add("_prompt_new_record", &prompt_new_record);
@@ -219,8 +229,8 @@ CallRegistry::CallRegistry() {
   add("_show_game_over_panel", &Main::_show_game_over_panel);
 
   // The track library and its screens.
-  add("_load_tracks", &Main::_load_tracks);
-  add("_save_tracks", &Main::_save_tracks);
+  add("_load_tracks", &Main::track_library, &TrackLibrary::_load_tracks);
+  add("_save_tracks", &Main::track_library, &TrackLibrary::_save_tracks);
   add("_find_imported_track", &find_imported_track);
   add("_refresh_tracks_panel", &Main::_refresh_tracks_panel);
   add("_on_track_row_pressed", &Main::_on_track_row_pressed);

@@ -60,6 +60,27 @@ class CallRegistry {
   void add(const char* name, R (Main::*fn)(A...) const) {
     add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return (m.*fn)(v...); });
   }
+  // A rule of the round, run as the game runs it: options and clock brought up to date first,
+  // the round's events drained after.
+  template <class R, class... A>
+  void add(const char* name, R (Round::*fn)(A...)) {
+    add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return m.run_rule(fn, v...); });
+  }
+  template <class R, class... A>
+  void add(const char* name, R (Round::*fn)(A...) const) {
+    add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return m.run_rule(fn, v...); });
+  }
+  // An operation of one of the controller's stores (its score store, its track library).
+  template <class Store, class R, class... A>
+  void add(const char* name, Store Main::*store, R (Store::*fn)(A...)) {
+    add_overload<R, A...>(name,
+                          [store, fn](Main& m, auto&... v) { return ((m.*store).*fn)(v...); });
+  }
+  template <class Store, class R, class... A>
+  void add(const char* name, Store Main::*store, R (Store::*fn)(A...) const) {
+    add_overload<R, A...>(name,
+                          [store, fn](Main& m, auto&... v) { return ((m.*store).*fn)(v...); });
+  }
   // An adapter: for an operation with a default argument, or one whose arguments must be checked
   // against each other (it then returns a Refusable).
   template <class R, class... A>

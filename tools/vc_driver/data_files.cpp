@@ -1,5 +1,6 @@
 #include "tools/vc_driver/data_files.hpp"
 
+#include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 
 namespace {
@@ -16,8 +17,8 @@ json data_files_json(Platform& platform) {
 }
 
 json decoded_json(const std::string& text, const I18n& i18n) {
-  const TrackDecodeResult r = decode_track_code(text, i18n);
+  const TrackDecodeResult r = decode_track_code(text);
   return {{"ok", r.ok},
-          {"error", r.error},
+          {"error", track_problem_text(r.problem, i18n)},
           {"data", r.ok ? json::parse(r.text, nullptr, false) : json(nullptr)}};
 }

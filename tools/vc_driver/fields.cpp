@@ -46,7 +46,7 @@ json to_json_value(const std::vector<Cell>& v) {
 // The fruit on the board, with each fruit's age in seconds.
 json food_json(const Main& m) {
   json out = json::array();
-  for (const FoodItem& f : m.food_list) {
+  for (const FoodItem& f : m.round().food_list) {
     out.push_back({{"pos", cell_json(f.pos)}, {"age", m.now() - f.spawn_time}});
   }
   return out;
@@ -93,7 +93,7 @@ auto within(T lo, T hi) {
 // The library as a list: {"id", "name", "phase_count"} per track, in library order.
 json tracks_json(const Main& m) {
   json out = json::array();
-  for (const std::shared_ptr<TrackRecord>& t : m.imported_tracks) {
+  for (const std::shared_ptr<TrackRecord>& t : m.track_library.imported_tracks) {
     if (!t || t->is_opaque()) continue;
     out.push_back({{"id", t->id}, {"name", t->name}, {"phase_count", t->phases.size()}});
   }
@@ -102,10 +102,6 @@ json tracks_json(const Main& m) {
 
 bool shown(const Widget* w) {
   return w && w->is_visible_in_tree();
-}
-
-bool is_power_fruit_type(const std::string& t) {
-  return t == "purple" || t == "yellow" || t == "blink" || t == "green" || t == "wide";
 }
 
 bool read_power_fruit(const json& j, std::optional<PowerFruit>& out, std::string& err) {
@@ -122,10 +118,6 @@ bool read_power_fruit(const json& j, std::optional<PowerFruit>& out, std::string
   if (!pos || !read_value(*pos, pf.pos, err)) return false;
   const json* type = member(j, "type", err);
   if (!type || !read_value(*type, pf.type, err)) return false;
-  if (!is_power_fruit_type(pf.type)) {
-    err = "unknown power fruit type \"" + pf.type + "\"";
-    return false;
-  }
   out = pf;
   return true;
 }
@@ -165,71 +157,80 @@ class FieldTable {
         [](const Main& m, auto&) { return json(shown(m.name_entry_panel)); });
     // Game.
     get("last_end_game_cause", [](const Main& m, auto&) {
-      return m.last_end_game_cause ? json(*m.last_end_game_cause) : json(nullptr);
+      const std::optional<DeathCause>& cause = m.round().last_end_game_cause;
+      return cause ? json(death_cause_name(*cause)) : json(nullptr);
     });
-    plain("game_over", &Main::game_over, false);
-    plain("score", &Main::score, true);
+    plain("game_over", &Round::game_over, false);
+    plain("score", &Round::score, true);
     plain("auto_play", &Main::auto_play, true);
-    plain("was_auto_play_run", &Main::was_auto_play_run, false);
+    plain("was_auto_play_run", &Round::was_auto_play_run, false);
     plain("debug_test_mode", &Main::debug_test_mode, true);
-    plain("current_level", &Main::current_level, true);
-    plain("next_level_score", &Main::next_level_score, true);
-    plain("next_phase_score", &Main::next_phase_score, true);
+    plain("current_level", &Round::current_level, true);
+    plain("next_level_score", &Round::next_level_score, true);
+    plain("next_phase_score", &Round::next_phase_score, true);
     // Board.
-    plain("snake", &Main::snake, true);
-    checked("direction", &Main::direction, read_direction);
-    checked("direction_queue", &Main::direction_queue, read_directions);
+    plain("snake", &Round::snake, true);
+    checked("direction", &Round::direction, read_direction);
+    checked("direction_queue", &Round::direction_queue, read_directions);
     add(
         "food_list", [](const Main& m, auto&) { return food_json(m); },
         [](const json& j, Staged& staged, std::string& err) {
           std::vector<std::pair<Cell, double>> items;
           if (!read_food(j, items, err)) return false;
           staged = [items](Main& m) {
-            m.food_list.clear();
-            for (const auto& [pos, age] : items) m.food_list.push_back({pos, m.now() - age});
+            std::vector<FoodItem>& food = m.mutable_round().food_list;
+            food.clear();
+            for (const auto& [pos, age] : items) food.push_back({pos, m.now() - age});
           };
           return true;
         });
     plain("food_count", &Main::food_count, true);
-    plain("obstacles", &Main::obstacles, true);
+    plain("obstacles", &Round::obstacles, true);
     // Effects.
     add(
         "power_fruit",
         [](const Main& m, auto&) {
-          if (!m.power_fruit) return json::object();
-          return json{{"pos", cell_json(m.power_fruit->pos)}, {"type", m.power_fruit->type}};
+          const std::optional<PowerFruit>& pf = m.round().power_fruit;
+          if (!pf) return json::object();
+          return json{{"pos", cell_json(pf->pos)}, {"type", power_fruit_kind_name(pf->type)}};
         },
-        staging(&Main::power_fruit, read_power_fruit));
-    plain("phase_mode_active", &Main::phase_mode_active, true);
-    plain("speed_boost_active", &Main::speed_boost_active, true);
-    checked("wide_level", &Main::wide_level, within(0, WIDE_MAX_LEVEL));
+        staging(&Round::power_fruit, read_power_fruit));
+    plain("phase_mode_active", &Round::phase_mode_active, true);
+    plain("speed_boost_active", &Round::speed_boost_active, true);
+    checked("wide_level", &Round::wide_level, within(0, WIDE_MAX_LEVEL));
     // Mouse.
     add(
         "mouse",
         [](const Main& m, auto&) {
-          return m.mouse ? json{{"pos", cell_json(m.mouse->pos)}} : json::object();
+          const std::optional<MouseState>& mouse = m.round().mouse;
+          return mouse ? json{{"pos", cell_json(mouse->pos)}} : json::object();
         },
-        staging(&Main::mouse, read_mouse));
-    plain("mouse_burrow", &Main::mouse_burrow, true);
-    plain("mouse_appeared_this_level", &Main::mouse_appeared_this_level, true);
+        staging(&Round::mouse, read_mouse));
+    plain("mouse_burrow", &Round::mouse_burrow, true);
+    plain("mouse_appeared_this_level", &Round::mouse_appeared_this_level, true);
     // Doors.
-    plain("door_open", &Main::door_open, true);
-    plain("door_row", &Main::door_row, true);
-    checked("door_exit_dir", &Main::door_exit_dir, read_direction);
-    plain("door_crossing_active", &Main::door_crossing_active, false);
-    plain("door_crossing_paused", &Main::door_crossing_paused, false);
-    plain("door_crossing_ticks_elapsed", &Main::door_crossing_ticks_elapsed, false);
+    plain("door_open", &Round::door_open, true);
+    plain("door_row", &Round::door_row, true);
+    checked("door_exit_dir", &Round::door_exit_dir, read_direction);
+    plain("door_crossing_active", &Round::door_crossing_active, false);
+    plain("door_crossing_paused", &Round::door_crossing_paused, false);
+    plain("door_crossing_ticks_elapsed", &Round::door_crossing_ticks_elapsed, false);
     // Speed.
-    checked("base_speed", &Main::base_speed, read_positive);
+    checked("base_speed", &Round::base_speed, read_positive);
     checked("max_speed_mps", &Main::max_speed_mps, within(MIN_SPEED_MPS, MAX_SPEED_MPS));
-    get("move_interval", [](const Main& m, auto&) { return json(m.move_timer.period()); });
-    get("displayed_speed_mps", [](const Main& m, auto&) { return json(m.displayed_speed_mps()); });
+    get("move_interval", [](const Main& m, auto&) { return json(m.round().move_timer.period()); });
+    get("displayed_speed_mps",
+        [](const Main& m, auto&) { return json(m.round().displayed_speed_mps()); });
     // Timers.
     get("timers", [](const Main& m, auto&) {
       json out = json::object();
       for (const Timer* t : m.timers.timers()) {
         out[t->name()] = {
             {"running", t->running()}, {"period", t->period()}, {"left", t->time_left()}};
+      }
+      for (const RoundTimer* t : m.round().timer_list()) {
+        out[t->name()] = {
+            {"running", t->running()}, {"period", t->period()}, {"left", m.time_left(*t)}};
       }
       return out;
     });
@@ -264,12 +265,13 @@ class FieldTable {
     get("active_track", [](const Main& m, auto&) {
       return m.active_track ? json(m.active_track->id) : json(nullptr);
     });
-    plain("active_track_phase_index", &Main::active_track_phase_index, true);
-    plain("active_track_completed", &Main::active_track_completed, true);
+    plain("active_track_phase_index", &Round::active_track_phase_index, true);
+    plain("active_track_completed", &Round::active_track_completed, true);
     // Records, as the score file keeps them (last_player_name is with the options).
-    get("all_scores", [](const Main& m, auto&) { return m.all_scores; });
-    get("level_scores", [](const Main& m, auto&) { return m.level_scores; });
-    plain("best_autoplay_score", &Main::best_autoplay_score, false);
+    get("all_scores", [](const Main& m, auto&) { return m.score_store.all_scores; });
+    get("level_scores", [](const Main& m, auto&) { return m.score_store.level_scores; });
+    get("best_autoplay_score",
+        [](const Main& m, auto&) { return json(m.score_store.best_autoplay_score); });
     plain("pending_score", &Main::pending_score, false);
     plain("pending_track_id", &Main::pending_track_id, false);
   }
@@ -280,34 +282,53 @@ class FieldTable {
   void add(const char* name, Getter g, Stager s) { fields_[name] = {std::move(g), std::move(s)}; }
   void get(const char* name, Getter g) { add(name, std::move(g), nullptr); }
 
+  // A field of the controller or of its round: where it is read, and where a set writes it.
+  template <class T>
+  static const T& field_of(const Main& m, T Main::*member) {
+    return m.*member;
+  }
+  template <class T>
+  static const T& field_of(const Main& m, T Round::*member) {
+    return m.round().*member;
+  }
+  template <class T>
+  static T& field_of(Main& m, T Main::*member) {
+    return m.*member;
+  }
+  template <class T>
+  static T& field_of(Main& m, T Round::*member) {
+    return m.mutable_round().*member;
+  }
+
   // A field whose value is set by a reader of its own (a direction, a number above 0, ...).
-  template <class T, class Reader>
-  static Stager staging(T Main::*member, Reader read) {
+  template <class T, class Owner, class Reader>
+  static Stager staging(T Owner::*member, Reader read) {
     return [member, read](const json& j, Staged& staged, std::string& err) {
       T v{};
       if (!read(j, v, err)) return false;
-      staged = [member, v](Main& m) { m.*member = v; };
+      staged = [member, v](Main& m) { field_of(m, member) = v; };
       return true;
     };
   }
 
-  template <class T, class Reader>
-  void checked(const char* name, T Main::*member, Reader read) {
+  template <class T, class Owner, class Reader>
+  void checked(const char* name, T Owner::*member, Reader read) {
     add(
-        name, [member](const Main& m, auto&) { return to_json_value(m.*member); },
+        name, [member](const Main& m, auto&) { return to_json_value(field_of(m, member)); },
         staging(member, read));
   }
 
   // A field of a plain kind, shown and read in its usual form.
-  template <class T>
-  void plain(const char* name, T Main::*member, bool settable) {
+  template <class T, class Owner>
+  void plain(const char* name, T Owner::*member, bool settable) {
     Stager s;
     if (settable) {
       s = staging(member,
                   [](const json& j, T& v, std::string& err) { return read_value(j, v, err); });
     }
     add(
-        name, [member](const Main& m, auto&) { return to_json_value(m.*member); }, std::move(s));
+        name, [member](const Main& m, auto&) { return to_json_value(field_of(m, member)); },
+        std::move(s));
   }
 
   std::map<std::string, Field> fields_;

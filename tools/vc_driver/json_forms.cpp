@@ -116,6 +116,15 @@ bool read_value(const json& j, AppState& out, std::string& err) {
   return fail(err, "unknown screen \"" + name + "\"");
 }
 
+bool read_value(const json& j, PowerFruitKind& out, std::string& err) {
+  if (!j.is_string()) return fail(err, "expected a power fruit type such as \"wide\"");
+  const std::string name = j.get<std::string>();
+  const std::optional<PowerFruitKind> kind = parse_power_fruit_kind(name);
+  if (!kind) return fail(err, "unknown power fruit type \"" + name + "\"");
+  out = *kind;
+  return true;
+}
+
 bool read_direction(const json& j, Cell& out, std::string& err) {
   Cell c;
   if (!read_value(j, c, err)) return false;

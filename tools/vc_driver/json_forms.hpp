@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/cell.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/canvas.hpp"
 
 using json = nlohmann::json;
@@ -27,6 +27,7 @@ bool read_value(const json& j, Cell& out, std::string& err);  // [x, y], whole n
 bool read_value(const json& j, std::vector<Cell>& out, std::string& err);
 bool read_value(const json& j, std::vector<std::string>& out, std::string& err);
 bool read_value(const json& j, AppState& out, std::string& err);  // by name: "PLAYING"
+bool read_value(const json& j, PowerFruitKind& out, std::string& err);  // by name: "wide"
 
 // A cell of unit length.
 bool read_direction(const json& j, Cell& out, std::string& err);
@@ -68,6 +69,9 @@ inline json result_json(const std::vector<Cell>& v) {
 }
 inline json result_json(const std::unordered_set<Cell, CellHash>& v) {
   return cells_json(v);
+}
+inline json result_json(PowerFruitKind k) {
+  return power_fruit_kind_name(k);
 }
 inline json result_json(Color c) {
   return color_json(c);

@@ -3,7 +3,7 @@
 // It performs the game's start-up, then answers each command line on standard input with one
 // answer line on standard output. Bad input is answered, never fatal; the driver ends at the end
 // of its input or on `quit`.
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 #include <signal.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 // Paints the window at its size in layout pixels (scale 1) exactly as the real window does: the
 // background, the board as last drawn, then the widget layer, and saves the picture at `path`.

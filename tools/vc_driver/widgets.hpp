@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "tools/vc_driver/json_forms.hpp"
 
 class Widget;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/board_mask.hpp"
-#include "game/main.hpp"
+#include "app/main.hpp"
 
 class InvariantChecker {
  public:

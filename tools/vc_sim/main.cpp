@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "platform/headless_platform.hpp"
 #include "tools/vc_sim/invariants.hpp"
 
@@ -127,13 +127,13 @@ int main(int argc, char** argv) {
   for (long g = 0; g < opt.games && violations == 0; ++g) {
     game._on_autoplay_menu_pressed();
     long ticks = 0;
-    while (!game.game_over && ticks < opt.max_ticks) {
-      const double next = game.timers.next_deadline();
+    while (!game.round().game_over && ticks < opt.max_ticks) {
+      const double next = game.next_deadline();
       if (!(next < 1e300)) break;  // nothing left to happen
       if (next > platform.virtual_now) platform.virtual_now = next;
-      const bool is_tick = game.move_timer.running() && game.move_timer.deadline() <= next;
+      const bool is_tick = game.round().move_timer.running() && game.round().move_timer.deadline() <= next;
       if (is_tick) checker.before_tick(game);
-      game.timers.fire_next_due();
+      game.fire_next_due_timer();
       if (!is_tick) continue;
       ++ticks;
       for (const std::string& what : checker.after_tick(game)) {
@@ -143,11 +143,11 @@ int main(int argc, char** argv) {
       if (violations) break;
     }
     total_ticks += ticks;
-    total_score += game.score;
+    total_score += game.round().score;
     if (!opt.quiet) {
-      std::printf("game %ld: score %d length %zu level %d cause %s ticks %ld\n", g + 1, game.score,
-                  game.snake.size(), game.current_level,
-                  game.game_over ? game.last_end_game_cause.value_or("?").c_str() : "none (tick limit)",
+      std::printf("game %ld: score %d length %zu level %d cause %s ticks %ld\n", g + 1, game.round().score,
+                  game.round().snake.size(), game.round().current_level,
+                  game.round().game_over ? death_cause_name(game.round().last_end_game_cause.value_or(DeathCause::WALL)) : "none (tick limit)",
                   ticks);
     }
   }

@@ -11,6 +11,7 @@
 //
 // encode writes the document compactly, its members in the order of the file; the code is
 // decoded again before it is printed, so every code it prints imports.
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "i18n/i18n.hpp"
+#include "i18n/track_problem_text.hpp"
 #include "platform/file_store.hpp"
 #include "tracks/track_code.hpp"
 #include "tracks/track_code_writer.hpp"
@@ -49,20 +51,22 @@ std::string payload_of(const std::string& file_text) {
   return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Encodes the file and decodes the code again: the code, or the decoder's message.
+// Encodes the file and decodes the code again: the code, or the decoder's problem with it.
 struct Encoded {
   std::string code;
   TrackDecodeResult result;
 };
-Encoded encode_file(const std::string& file_text, const I18n& i18n) {
+Encoded encode_file(const std::string& file_text) {
   const std::string payload = payload_of(file_text);
   Encoded out;
   if (payload.size() > TRACK_CODE_MAX_BYTES) {
-    out.result.error = i18n.t("err_code_size");
+    out.result.problem = {.fault = TrackFault::DECLARED_SIZE,
+                          .found = static_cast<std::int64_t>(payload.size()),
+                          .limit = TRACK_CODE_MAX_BYTES};
     return out;
   }
   out.code = encode_track_code(payload);
-  out.result = decode_track_code(out.code, i18n);
+  out.result = decode_track_code(out.code);
   return out;
 }
 
@@ -110,9 +114,9 @@ int main(int argc, char** argv) {
   if (command == "decode") {
     const auto code = operand == "-" ? read_stdin() : std::optional<std::string>(operand);
     if (!code) return usage("cannot read the code from standard input");
-    const TrackDecodeResult r = decode_track_code(*code, i18n);
+    const TrackDecodeResult r = decode_track_code(*code);
     if (!r.ok) {
-      std::cout << r.error << "\n";
+      std::cout << track_problem_text(r.problem, i18n) << "\n";
       return EXIT_INVALID;
     }
     std::cout << nlohmann::json::parse(r.text, nullptr, false).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -121,9 +125,10 @@ int main(int argc, char** argv) {
   if (command == "encode" || command == "check") {
     const auto file_text = read_whole_file(operand);
     if (!file_text) return usage("cannot read " + operand);
-    const Encoded e = encode_file(*file_text, i18n);
+    const Encoded e = encode_file(*file_text);
     if (!e.result.ok) {
-      (command == "encode" ? std::cerr : std::cout) << e.result.error << "\n";
+      (command == "encode" ? std::cerr : std::cout)
+          << track_problem_text(e.result.problem, i18n) << "\n";
       return EXIT_INVALID;
     }
     std::cout << (command == "encode" ? e.code : std::string("ok")) << "\n";

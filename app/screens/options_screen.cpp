@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
@@ -169,7 +169,7 @@ void Main::_build_options_screen(Column* column) {
       *this, list, SPEED_KEY,
       [](Main& m) { m.max_speed_mps = step_down(m.max_speed_mps, SPEED_STEP_MPS, MIN_SPEED_MPS); },
       [](Main& m) { m.max_speed_mps = step_up(m.max_speed_mps, SPEED_STEP_MPS, MAX_SPEED_MPS); });
-  add_toggle_row(*this, list, ASSISTED_ROW, [](Main& m) { m._apply_effective_speed(); });
+  add_toggle_row(*this, list, ASSISTED_ROW, [](Main& m) { m.run_rule(&Round::_apply_effective_speed); });
   for (const ToggleRow& row : FEATURE_ROWS) add_toggle_row(*this, list, row, nullptr);
 
   Button* reset = list->add<Button>("", ROW_FONT);
@@ -216,7 +216,7 @@ void Main::_on_reset_scores_pressed() {
   } else {
     reset_scores_armed = false;
     reset_scores_arm_timer.stop();
-    _reset_scores();
+    score_store._reset_scores();
   }
   _refresh_options_panel();
 }

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game/main.hpp"
-#include "records/entry_reading.hpp"
+#include "app/main.hpp"
+#include "core/utf8.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 #include "ui/widgets/widget.hpp"
 
 namespace {
@@ -26,31 +25,31 @@ void Main::_show_game_over_panel() {
 }
 
 void Main::_route_end_of_game() {
-  const int final_score = score;
+  const int final_score = round().score;
   if (debug_test_mode) {
     _show_game_over_panel();
     return;
   }
-  if (was_auto_play_run) {
-    _update_best_autoplay_score(final_score);
+  if (round().was_auto_play_run) {
+    score_store._update_best_autoplay_score(final_score);
     _show_game_over_panel();
     return;
   }
   if (active_track) {
     // A track without an id could not take the record on Save: such a game ends on the panel.
     const std::string track_id = active_track->id;
-    if (!track_id.empty() && _qualifies_as_track_record(*active_track, final_score)) {
-      _prompt_new_record(final_score, current_level, false, false, track_id);
+    if (!track_id.empty() && ScoreStore::_qualifies_as_track_record(*active_track, final_score)) {
+      _prompt_new_record(final_score, round().current_level, false, false, track_id);
     } else {
       _show_game_over_panel();
     }
     return;
   }
-  const bool qualifies_score = _qualifies_as_record(final_score);
+  const bool qualifies_score = score_store._qualifies_as_record(final_score);
   const bool qualifies_level =
-      levels_enabled && _qualifies_as_level_record(current_level, final_score);
+      levels_enabled && score_store._qualifies_as_level_record(round().current_level, final_score);
   if (qualifies_score || qualifies_level) {
-    _prompt_new_record(final_score, current_level, qualifies_score, qualifies_level);
+    _prompt_new_record(final_score, round().current_level, qualifies_score, qualifies_level);
   } else {
     _show_game_over_panel();
   }
@@ -73,9 +72,9 @@ void Main::_prompt_new_record(int score_value, int level, bool qualifies_score,
     const std::string first_line = tr_format(t("gameover_points"), score_value, suffix);
     std::vector<std::string> kinds;
     if (qualifies_score) {
-      if (_qualifies_daily(score_value)) kinds.push_back(t("record_kind_today"));
-      if (_qualifies_weekly(score_value)) kinds.push_back(t("record_kind_week"));
-      if (_qualifies_all_time(score_value)) kinds.push_back(t("record_kind_alltime"));
+      if (score_store._qualifies_daily(score_value)) kinds.push_back(t("record_kind_today"));
+      if (score_store._qualifies_weekly(score_value)) kinds.push_back(t("record_kind_week"));
+      if (score_store._qualifies_all_time(score_value)) kinds.push_back(t("record_kind_alltime"));
     }
     if (qualifies_level) kinds.push_back(t("record_kind_level"));
     text = tr_format(t("gameover_new_record"), first_line, _join_pt(kinds));
@@ -116,17 +115,18 @@ void Main::_on_save_name_pressed() {
 
   if (!pending_track_id.empty() && active_track) {
     // Another instance may have deleted the track meanwhile: a record brings it back.
-    if (std::find(imported_tracks.begin(), imported_tracks.end(), active_track) == imported_tracks.end()) {
-      imported_tracks.push_back(active_track);
+    std::vector<std::shared_ptr<TrackRecord>>& tracks = track_library.imported_tracks;
+    if (std::find(tracks.begin(), tracks.end(), active_track) == tracks.end()) {
+      tracks.push_back(active_track);
     }
     active_track->scores.push_back({{"name", name},
-                                      {"score", pending_score},
-                                      {"time", platform.unix_time()},
-                                      {"auto", false}});
-    _save_tracks();
+                                    {"score", pending_score},
+                                    {"time", platform.unix_time()},
+                                    {"auto", false}});
+    track_library._save_tracks();
   } else {
-    if (pending_qualifies_score) _save_named_record(pending_score, name);
-    if (pending_qualifies_level) _save_level_record(pending_level, pending_score, name);
+    if (pending_qualifies_score) score_store._save_named_record(pending_score, name);
+    if (pending_qualifies_level) score_store._save_level_record(pending_level, pending_score, name);
   }
   pending_track_id.clear();
   _show_game_over_panel();

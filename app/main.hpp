@@ -1,11 +1,16 @@
-// Main: the game's one controller. It owns every piece of game state and every handler.
+// Main: the application. It owns the round being played (game/round.hpp), the screens and their
+// timers, the audio and the stores.
 //
-// The state is plain data in public fields, so that tests and vc-driver can read and set it; the
-// behaviour lives in one source file per area (game/tick.cpp, game/speed.cpp, ...). Main reaches
-// the outside world only through its Platform, so it runs the same in a window and headless.
+// The state is plain data in public fields, so that tests and vc-driver can read and set it. The
+// rules live in the round: Main reads it through const access, calls into it through thin
+// wrappers that copy the options in first, and drains its events after each call, input and
+// timer (sounds, music, HUD labels, redraws, the end of a game). Main reaches the outside world
+// only through its Platform, so it runs the same in a window and headless.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <type_traits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,13 +22,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/board_mask.hpp"
+#include "audio/sfx_assets.hpp"
 #include "core/cell.hpp"
-#include "game/constants.hpp"
 #include "core/input_event.hpp"
-#include "game/path.hpp"
 #include "core/random.hpp"
 #include "core/timer.hpp"
+#include "game/constants.hpp"
+#include "game/round.hpp"
 #include "i18n/format.hpp"
 #include "i18n/i18n.hpp"
 #include "core/platform.hpp"
@@ -47,20 +52,8 @@ const char* app_state_name(AppState s);
 enum class LayoutMode { PORTRAIT = 0, DESKTOP = 1 };
 const char* layout_mode_name(LayoutMode m);
 
-struct FoodItem {
-  Cell pos;
-  double spawn_time = 0.0;  // monotonic seconds when placed
-};
-
-struct PowerFruit {
-  Cell pos;
-  std::string type;  // "purple", "yellow", "blink", "green" or "wide"
-};
-
-struct MouseState {
-  Cell pos;
-};
-
+#include "records/score_store.hpp"
+#include "tracks/track_library.hpp"
 #include "tracks/track_record.hpp"
 class GameAudio;
 class UiRoot;
@@ -91,6 +84,7 @@ class Main {
   void start_up();
   void _start_new_game();
   void _reset_round_state(bool keep_snake = false);
+  // `cause` is "wall", "self" or "obstacle" (any other text counts as "wall").
   void _end_game(const std::string& cause);
 
   // Entry points that start or leave a game.
@@ -104,124 +98,36 @@ class Main {
   void _drop_active_track();
   void _cancel_pending_restart();
 
-  // ---- Board and fruit -------------------------------------------------------------------
-  void _place_classic_snake();
-  void _spawn_food();
-  void _spawn_foods_to_fill();
-  std::vector<Cell> _food_positions() const;
-  // Every cell the snake covers (side cells of a wide snake included).
-  std::unordered_set<Cell, CellHash> _snake_occupied_set() const;
-  // The same, restricted to the board, as a mask; the hot paths use this form.
-  void _fill_snake_occupied_mask(BoardMask& mask) const;
-  std::vector<Cell> _head_occupied_cells(Cell pos) const;
-  bool _is_obstacle(Cell c) const;
-
-  // ---- Wide snake (side cells) ------------------------------------------------------------
-  std::vector<Cell> _wide_perp_offsets(Cell dir) const;
-  Cell _segment_dir(const std::vector<Cell>& arr, int i) const;
-  std::vector<Cell> _occupied_cells_for(const std::vector<Cell>& arr, int i) const;
-  int _wide_score_multiplier() const;
-
-  // ---- Rotten fruit ----------------------------------------------------------------------
-  double _food_age(const FoodItem& f) const;
-  bool _is_food_rotten(const FoodItem& f) const;
-  std::vector<Cell> _rotten_food_positions() const;
-  void _expire_rotten_food();
-  bool _is_heading_toward(Cell head, Cell dir, Cell target, int max_dist) const;
-
-  // ---- Movement tick ---------------------------------------------------------------------
+  // ---- The round --------------------------------------------------------------------------
+  // The round as the application sees it.
+  const Round& round() const { return round_; }
+  // For tests and vc-driver only: the round to write into directly, its options and clock brought
+  // up to date first. Nothing is drained: what a write changes shows as `set` leaves it.
+  Round& mutable_round();
+  // Runs one rule of the round as the game would: the options and the clock brought up to date,
+  // the rule called, its events drained.
+  template <class Fn, class... A>
+  auto run_rule(Fn fn, A&&... args);
   void _on_tick();
+  void _set_direction(Cell d);
+  // Handles the round's events: the sounds, the music, the HUD, redraws and the end of a game.
+  void _drain_round_events();
+  // Seconds until the round timer's next expiry, by the platform clock; 0 when stopped.
+  double time_left(const RoundTimer& t) const { return t.time_left(now()); }
 
-  // ---- Speed -----------------------------------------------------------------------------
-  double _speed_floor() const;
-  void _apply_effective_speed();
-  int _distance_to_wall(Cell head, Cell dir) const;
-  bool _is_safe_door_ahead(Cell head, Cell dir) const;
-  double displayed_speed_mps() const;
+  // ---- Timers: the application's and the round's, in one deadline order -------------------------
+  double next_deadline() const;
+  // Fires every due timer in deadline order; a repeating timer more than `resync_after` seconds
+  // behind (the process was stalled) is re-anchored to now instead of firing a burst.
+  void fire_due_timers(double resync_after = Round::NO_RESYNC);
+  // Fires the earliest due timer; false when none is due.
+  bool fire_next_due_timer();
 
-  // ---- Input -----------------------------------------------------------------------------
+  // ---- Input ---------------------------------------------------------------------------------
   // An input event that no widget consumed, in layout pixels.
   void _on_input_event(const InputEvent& ev);
-  void _set_direction(Cell d);
-  bool _would_self_collide(const std::vector<Cell>& candidate_queue) const;
 
-  // ---- Path search -----------------------------------------------------------------------
-  std::vector<Cell> _astar_path(Cell from, Cell to, const std::vector<Cell>& blocked) const;
-
-  // ---- Autoplay --------------------------------------------------------------------------
-  Cell _compute_auto_direction();
-
-  Cell _fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
-                                const std::vector<Cell>& rotten_cells = {}) const;
-
-  // ---- Power fruit, ghost mode, speed boost -----------------------------------------------
-  void _on_power_fruit_spawn_check();
-  void _spawn_power_fruit();
-  bool _is_safe_for_wide_spawn(Cell p) const;
-  std::string _pick_power_fruit_type(bool allow_wide = true);
-  void _on_power_fruit_expired();
-  void _eat_power_fruit(const std::string& kind);
-  bool _would_die_if_ghost_ends() const;
-  void _on_phase_mode_end();
-  void _on_speed_boost_end();
-
-  // ---- Wide snake -------------------------------------------------------------------------
-  int _max_safe_wide_level(Cell pos, Cell dir) const;
-  void _widen_snake();
-  void _on_wide_end();
-
-  // ---- Mouse ----------------------------------------------------------------------------------
-  void _arm_mouse_spawn_timer();
-  void _on_mouse_spawn_check();
-  void _spawn_mouse();
-  void _on_mouse_tick();
-  void _resolve_mouse_caught();
-  void _resolve_mouse_escaped();
-  // Every cell the snake covers, side cells included, as a list (for path searches).
-  void _snake_occupied_cells(std::vector<Cell>& out) const;
-
-  // ---- Levels and doors ------------------------------------------------------------------
-  bool _levels_active() const;
-  bool _is_door_exit(Cell head, Cell dir, Cell new_head) const;
-  void _spawn_level_obstacles();
-  std::pair<Cell, int> _random_door_dir_and_row();
-  void _open_level_door();
-  void _activate_door(Cell dir, int row);
-
-  // ---- Track phases in play ------------------------------------------------------------------
-  const TrackPhase* _current_phase() const;  // null without an active track
-  int _phase_target_score(const TrackPhase& phase) const;
-  void _place_track_snake();
-  void _spawn_track_phase_obstacles();
-  void _lay_track_fixed_fruit();
-  void _open_track_door();
-  void _advance_track_phase();
-  void _tick_door_crossing();
-  void _start_level_load_pause();
-  void _on_door_reenter_timeout();
-
-  // ---- Score store and leaderboards -------------------------------------------------------------
-  // Entries are kept as the JSON objects they are stored as (see records/score_store.cpp).
-  void _load_scores();
-  // Saves the records, merged with what another instance saved since this one last read or
-  // wrote the file.
-  void _save_scores();
-  void _merge_scores(const std::string& on_disk);
-  void _save_named_record(int score, const std::string& name);
-  void _save_level_record(int level, int score, const std::string& name);
-  nlohmann::json _human_scores() const;
-  static nlohmann::json _sorted_desc(const nlohmann::json& list);
-  nlohmann::json _get_all_time_top(int n) const;
-  nlohmann::json _get_weekly_top(int n) const;
-  nlohmann::json _get_daily_top(int n) const;
-  nlohmann::json _get_level_top(int n) const;
-  bool _qualifies_all_time(int score) const;
-  bool _qualifies_weekly(int score) const;
-  bool _qualifies_daily(int score) const;
-  bool _qualifies_as_record(int score) const;
-  bool _qualifies_as_level_record(int level, int score) const;
-  void _reset_scores();
-  void _update_best_autoplay_score(int score);
+  // ---- The scores screen (the store itself is score_store) ----------------------------------
   void _refresh_scores_panel();
   void _add_section_header(Column* list, const std::string& text, const std::string& icon = "");
   void _add_score_line_text(Column* list, const std::string& text);
@@ -234,20 +140,7 @@ class Main {
   void _on_save_name_pressed();
   void _on_skip_name_pressed();
   void _show_game_over_panel();
-  // ---- Track library and its screens --------------------------------------------------------------
-  void _load_tracks();
-  // Saves the library, merged with what another instance saved since this one last read or
-  // wrote the file.
-  void _save_tracks();
-  void _merge_tracks(std::vector<std::shared_ptr<TrackRecord>> on_disk);
-  // A new track id ("trilha_<unix time>_<random>") that no track of the library has.
-  std::string _new_track_id();
-  std::string _new_track_id_among(const std::vector<std::shared_ptr<TrackRecord>>& others);
-  // The library's size as saved, in bytes.
-  std::size_t _library_size() const;
-  std::shared_ptr<TrackRecord> _find_imported_track(const std::string& id) const;
-  bool _qualifies_as_track_record(const TrackRecord& track, int score) const;
-  nlohmann::json _get_track_top(const TrackRecord& track, int n) const;
+  // ---- The track screens (the library itself is track_library) ------------------------------
   void _refresh_tracks_panel();
   void _on_track_row_pressed(const std::string& id);
   void _refresh_track_detail_panel();
@@ -339,7 +232,7 @@ class Main {
   void _draw_cell(Canvas& canvas, Cell c, Color color) const;
   void _draw_door(Canvas& canvas) const;
   Color _food_color(const FoodItem& f) const;
-  static Color _power_fruit_color(const std::string& type, std::int64_t now_ms);
+  static Color _power_fruit_color(PowerFruitKind type, std::int64_t now_ms);
   static Color _blink_palette_color(int offset, std::int64_t now_ms);
   std::int64_t _now_ms() const;
 
@@ -354,39 +247,19 @@ class Main {
   std::unique_ptr<I18n> owned_i18n_;
  public:
   I18n& i18n;
-  Random rng;
+  Random rng;  // the application's own draws (track ids); the round has its own
   TimerQueue timers;
   double now() const { return platform.monotonic_seconds(); }
 
   // ---- Lifecycle state ---------------------------------------------------------------------
-  bool game_over = false;
-  int score = 0;
   bool auto_play = false;
-  bool was_auto_play_run = false;
   bool debug_test_mode = false;
-  int current_level = 1;
-  int next_level_score = LEVEL_UP_SCORE_STEP;
-  int next_phase_score = 0;
-  std::shared_ptr<TrackRecord> active_track;  // empty in a classic game
-  int active_track_phase_index = 0;
-  bool active_track_completed = false;
+  std::shared_ptr<TrackRecord> active_track;  // empty in a classic game; the round reads it
   bool autoplay_restart_suspended_by_touch = false;
   std::string game_version;
-  std::optional<std::string> last_end_game_cause;
-
-  // ---- Board --------------------------------------------------------------------------------
-  std::vector<Cell> snake;
-  Cell direction = DIR_RIGHT;
-  std::vector<Cell> direction_queue;
-  std::vector<FoodItem> food_list;
-  std::vector<Cell> obstacles;
 
   // ---- Records ------------------------------------------------------------------------------------
-  nlohmann::json all_scores = nlohmann::json::array();    // ScoreEntry objects, in saved order
-  int best_autoplay_score = 0;
-  nlohmann::json level_scores = nlohmann::json::array();  // LevelScoreEntry objects
-  // highscores.json as this instance last read or wrote it: a save merges what changed since.
-  std::string scores_file_base_;
+  ScoreStore score_store{platform};
   int pending_score = 0;
   int pending_level = 1;
   bool pending_qualifies_score = false;
@@ -394,9 +267,7 @@ class Main {
   std::string pending_track_id;
 
   // ---- Tracks -------------------------------------------------------------------------------------
-  std::vector<std::shared_ptr<TrackRecord>> imported_tracks;
-  // tracks.json as this instance last read or wrote it: a save merges what changed since.
-  std::string tracks_file_base_;
+  TrackLibrary track_library{platform, rng};  // new ids draw on the application's random source
   std::string selected_track_id;
   bool track_delete_armed = false;
 
@@ -418,31 +289,9 @@ class Main {
   bool sound_enabled = true;
   double music_volume = 0.8;
 
-  // ---- Speed --------------------------------------------------------------------------------
-  double base_speed = START_SPEED;
-  double door_crossing_speed = START_SPEED;
-
   // ---- Input --------------------------------------------------------------------------------
   double touch_start_x = 0.0, touch_start_y = 0.0;
   bool touch_active = false;
-
-  // ---- Power fruit, wide snake, mouse ---------------------------------------------------------
-  std::optional<PowerFruit> power_fruit;
-  bool phase_mode_active = false;
-  bool speed_boost_active = false;
-  int wide_level = 0;
-  std::optional<MouseState> mouse;
-  Cell mouse_burrow;
-  bool mouse_appeared_this_level = false;
-
-  // ---- Doors --------------------------------------------------------------------------------
-  bool door_open = false;
-  int door_row = 0;
-  Cell door_exit_dir = DIR_LEFT;
-  bool door_crossing_active = false;
-  int door_crossing_ticks_elapsed = 0;
-  bool door_crossing_paused = false;
-  int pending_reentry_length = 0;
 
   // ---- Screens and layout -----------------------------------------------------------------------
   AppState app_state = AppState::MENU;
@@ -531,16 +380,7 @@ class Main {
   bool redraw_requested = false;
   RecordingCanvas board_picture;  // the board as last drawn; kept until the next drawing
 
-  // ---- Timers (created stopped at start-up) --------------------------------------------------
-  Timer move_timer;
-  Timer power_fruit_spawn_timer;
-  Timer power_fruit_despawn_timer;
-  Timer phase_mode_timer;
-  Timer speed_boost_timer;
-  Timer wide_timer;
-  Timer mouse_spawn_timer;
-  Timer mouse_move_timer;
-  Timer door_reenter_timer;
+  // ---- Timers of the screens (created stopped at start-up) --------------------------------------
   Timer autoplay_restart_timer;
   Timer options_title_tap_reset_timer;
   Timer reset_scores_arm_timer;
@@ -576,32 +416,23 @@ class Main {
   int hud_effect_icon_kind_ = -1;
   std::string hud_effect_icon_asset_;
 
-  // The speed model's pieces (game/speed.cpp): the interval before any slow-down at a wall, the
-  // interval slowed for a wall `d` cells ahead, and whether the slow-down applies at all.
-  double _interval_before_walls() const;
-  static double _wall_slowed_interval(double interval, int d);
-  bool _wall_slowdown_applies() const;
+  // Copies the options and the track into the round and sets its clock to now.
+  void _sync_round();
+  void _on_round_died(DeathCause cause);
 
-  // The cells a head at `pos` covers, moving in `direction`: the cell and its side cells (at
-  // most two). The allocation-free form of _head_occupied_cells, for the tick.
-  int _head_cells_into(Cell pos, Cell (&out)[3]) const;
-  int _wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const;
-
-  // The board as 20 columns of bits, bit y of column x the cell (x, y): the cells the snake covers
-  // (as _fill_snake_occupied_mask), and those taken by the snake, a fruit or an obstacle.
-  static constexpr std::uint32_t BOARD_COLUMN = (1u << GRID_H) - 1;
-  void _snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const;
-  void _taken_columns(std::uint32_t (&cols)[GRID_W]) const;
-
-  // Scratch space of the hot paths, kept to avoid allocating on every tick.
-  mutable BoardMask scratch_mask_;
-  mutable std::vector<Cell> scratch_cells_;
-  std::vector<Cell> scratch_blocked_;
-  std::vector<Cell> scratch_path_;
-  std::vector<Cell> scratch_free_cells_;
-  std::vector<Cell> scratch_safe_cells_;
-  // The pilot's breadth-first layers: around rotten fruit, and over it (game/autoplay.cpp).
-  std::vector<std::uint32_t> scratch_layers_;
-  std::vector<std::uint32_t> scratch_layers_over_;
-  std::vector<Cell> scratch_targets_;
+  Round round_;
+  std::vector<RoundEvent> drained_events_;
 };
+
+template <class Fn, class... A>
+auto Main::run_rule(Fn fn, A&&... args) {
+  Round& r = mutable_round();
+  if constexpr (std::is_void_v<std::invoke_result_t<Fn, Round&, A...>>) {
+    std::invoke(fn, r, std::forward<A>(args)...);
+    _drain_round_events();
+  } else {
+    auto result = std::invoke(fn, r, std::forward<A>(args)...);
+    _drain_round_events();
+    return result;
+  }
+}

@@ -2,7 +2,7 @@
 // trying the other shape of window, and a test game.
 #include <string>
 
-#include "game/main.hpp"
+#include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/widget.hpp"
