@@ -1,9 +1,7 @@
-// The game in a real SDL window: creates the window, the platform and Main, and runs the loop.
-//
-// The loop sleeps until the earlier of the next frame and the next timer deadline, waking to a
-// fraction of a millisecond (app/event_wait.hpp), so a movement tick fires on time whatever the
-// frame rate, and an idle game costs nothing: a frame is presented only when the board or the
-// window changed.
+// The game in a real SDL window: creates the window, the platform and Main, and runs the loop
+// (app/window_loop.hpp), which sleeps until the next frame, timer deadline or event, whichever the
+// game needs: a movement tick fires on time whatever the frame rate, and an idle game costs
+// nothing, not even a wake-up.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -16,18 +14,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/event_wait.hpp"
 #include "app/main.hpp"
+#include "app/window_loop.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
-#include "platform/sdl_input.hpp"
-#include "ui/colors.hpp"
 
 namespace {
-
-constexpr double LAYOUT_W = 720.0;
-constexpr double LAYOUT_H = 1280.0;
 
 // The window's starting size: 720 x 1280 shrunk to fit the display's usable area.
 void initial_window_size(int& w, int& h) {
@@ -60,17 +52,6 @@ SDL_Point largest_window_size(SDL_Window* window, SDL_Renderer* renderer) {
     if (ph > wh) limit_h = static_cast<int>(static_cast<long long>(limit_h) * wh / ph);
   }
   return {std::max(1, limit_w), std::max(1, limit_h)};
-}
-
-// Brings a window grown past the largest size back within it: the size hint keeps a window
-// manager from going further, but without one (or with one that ignores hints) the window can be
-// given any size. True when the window had to shrink.
-bool keep_window_within(SDL_Window* window, SDL_Point largest) {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  if (w <= largest.x && h <= largest.y) return false;
-  SDL_SetWindowSize(window, std::min(w, largest.x), std::min(h, largest.y));
-  return true;
 }
 
 bool env_set(const char* name) {
@@ -163,59 +144,12 @@ int main(int, char**) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   });
   Main game(platform);
-  WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
+  const WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
   game.window_h = mapping.layout_h;
   game.start_up();
 
-  SdlCanvas canvas(renderer, mapping.scale, platform);
-  bool dirty = true;
-  bool running = true;
-  double next_frame = platform.monotonic_seconds();
-  constexpr double FRAME = 1.0 / 60.0;
-
-  while (running) {
-    game.fire_due_timers(0.25);
-    const double now = platform.monotonic_seconds();
-    if (now >= next_frame) {
-      if (game.run_frame()) dirty = true;
-      canvas.set_scale(mapping.scale);
-      game.layout_ui(canvas);
-      if (dirty || game.ui_needs_redraw()) {
-        canvas.clear(WINDOW_BG);
-        game.board_picture.replay(canvas);
-        game.draw_ui(canvas);
-        SDL_RenderPresent(renderer);
-        dirty = false;
-      }
-      next_frame += FRAME;
-      if (next_frame < now) next_frame = now + FRAME;  // fell behind: do not burst frames
-    }
-
-    const double deadline = game.next_deadline();
-    const double wake = std::min(next_frame, deadline);
-    SDL_Event ev;
-    if (!wait_event_until(wake, deadline <= next_frame, ev,
-                          [&platform] { return platform.monotonic_seconds(); })) {
-      continue;
-    }
-    do {
-      if (ev.type == SDL_QUIT) {
-        running = false;
-      } else if (ev.type == SDL_WINDOWEVENT) {
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-          keep_window_within(window, largest);
-          mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
-          game._on_window_resized(mapping.layout_w, mapping.layout_h);
-        }
-        dirty = true;
-      } else {
-        InputEvent input;
-        if (translate_input(ev, mapping, input)) game.handle_input(input);
-      }
-    } while (running && SDL_PollEvent(&ev));
-  }
+  run_window_loop(window, renderer, largest, platform, game, mapping);
 
   platform.sound.reset();  // the loop is over: nothing plays from here on
   SDL_DestroyRenderer(renderer);

@@ -240,6 +240,9 @@ class Main {
   // Returns true when the board picture changed.
   bool run_frame();
   void _on_frame();
+  // Whether the per-frame callback moves something on at the next frame with nothing else
+  // changed: the music's cross-fade, or the HUD counting an effect down.
+  bool animating() const;
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;
@@ -389,7 +392,7 @@ class Main {
  private:
   // A HUD text as last formatted, with what it was formatted from: the HUD update formats a text
   // again only when that has changed, so the update that runs every frame during an effect costs
-  // a few comparisons and allocates nothing (ui/hud.cpp).
+  // a few comparisons and allocates nothing (app/screens/hud.cpp).
   // A few recent texts are kept, so a value that goes back and forth (the speed near a wall) is
   // not formatted again either.
   struct HudTextMemo {

@@ -11,6 +11,7 @@ enum class InputType {
   MOUSE_RELEASE,
   MOUSE_MOTION,
   MOUSE_WHEEL,
+  MOUSE_LEAVE,   // the mouse left the window: nothing is under it any more
   KEY_PRESS,
   TEXT_INPUT,    // committed text (UTF-8) for the focused field
   TEXT_EDITING,  // an input method's composition in progress; empty text ends it

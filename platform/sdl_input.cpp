@@ -98,6 +98,9 @@ bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& ou
       out.x = ev.motion.x * window_to_layout;
       out.y = ev.motion.y * window_to_layout;
       return true;
+    case SDL_WINDOWEVENT:
+      out.type = InputType::MOUSE_LEAVE;
+      return ev.window.event == SDL_WINDOWEVENT_LEAVE;
     default:
       return false;
   }

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/headless_runner.hpp"
 #include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
-#include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"

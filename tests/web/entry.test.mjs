@@ -117,20 +117,30 @@ describe("text entry on a phone", () => {
   it("takes what was pasted before a press that came in the same frame", async () => {
     await press(page, "tracks_import_new", "mouse"); // from the track list the last test left
     await waitForState(page, "the import screen", (st) => st.screen === "TRACK_IMPORT", WAIT_MS);
-    // The game's next frame is held back while the browser hands over a paste and a click on
-    // Validate: the frame after finds both, and the paste came first.
+    const validate = await widget(page, "track_import_validate");
+    // The game's loop is held back (its animation frames and its wake-ups) while the browser
+    // hands over a paste and a click on Validate: the run after finds both, and the paste came first.
     await page.evaluate(() => {
-      const held = { raf: window.requestAnimationFrame, frames: [] };
+      const held = { setTimeout, clearTimeout, requestAnimationFrame, calls: new Map(), next: 1e9 };
       window.vcHeld = held;
-      window.requestAnimationFrame = (frame) => held.frames.push(frame);
+      const hold = (call) => {
+        held.calls.set(held.next, call);
+        return held.next++;
+      };
+      window.setTimeout = (f, ms, ...args) => hold(() => f(...args));
+      window.requestAnimationFrame = (f) => hold(() => f(performance.now()));
+      window.clearTimeout = (id) => held.calls.delete(id) || held.clearTimeout.call(window, id);
     });
-    await page.waitForFunction(() => window.vcHeld.frames.length > 0);
     await page.keyboard.insertText(sample("stone_maze"));
-    await press(page, "track_import_validate", "mouse");
+    await page.mouse.click(validate.cx, validate.cy);
     await page.evaluate(() => {
       const held = window.vcHeld;
-      window.requestAnimationFrame = held.raf;
-      for (const frame of held.frames) held.raf.call(window, frame);
+      Object.assign(window, {
+        setTimeout: held.setTimeout,
+        clearTimeout: held.clearTimeout,
+        requestAnimationFrame: held.requestAnimationFrame,
+      });
+      for (const call of held.calls.values()) setTimeout(call, 0);
     });
     const s = await waitForState(page, "the imported track", (st) => st.screen === "TRACKS", WAIT_MS);
     assert.deepEqual(s.tracks.sort(), ["Garden Paths", "Stone Maze"]);

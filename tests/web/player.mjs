@@ -12,8 +12,9 @@ export const LOAD_MS = 90000;
 // A track code of tracks/samples.
 export const sample = (name) => readFileSync(join(ROOT, "tracks/samples", name + ".txt"), "utf8").trim();
 
-// A shown widget's rectangle in CSS pixels and its text.
+// A shown widget's rectangle in CSS pixels and its text, once the screen as it is now is drawn.
 export async function widget(page, id) {
+  await waitForState(page, "the widgets drawn", (st) => st.drawn, WAIT_MS);
   const r = await page.evaluate(
     (wid) => JSON.parse(Module.UTF8ToString(Module.ccall("vc_widget_rect", "number", ["string"], [wid]))),
     id
@@ -35,12 +36,13 @@ export async function openGame(page, origin) {
   return waitForState(page, "the first frame", (s) => s.presented > 0 && s.screen === "MENU", LOAD_MS);
 }
 
-// A game from the menu's Play button, a fruit eaten, the wall hit: the record prompt.
+// A game from the menu's Play button, a fruit eaten, the wall hit: the record prompt, drawn (its
+// field has the keys).
 export async function toRecordPrompt(page, by) {
   await press(page, "menu_play", by);
   await waitForState(page, "a game", (st) => st.screen === "PLAYING" && st.head && !st.game_over, WAIT_MS);
   assert.equal(await page.evaluate(() => Module._vc_test_place_fruit_ahead(1)), 1, "no room for a fruit");
-  return waitForState(page, "the record prompt", (st) => st.game_over && st.name_prompt, WAIT_MS);
+  return waitForState(page, "the record prompt", (st) => st.game_over && st.name_prompt && st.drawn, WAIT_MS);
 }
 
 // A record typed with a desktop's keys (the field has them at once) and saved; back on the menu.
@@ -55,9 +57,10 @@ export async function saveRecord(page, name) {
   return saved;
 }
 
+// The import screen, drawn (its field has the keys).
 export async function toImportScreen(page, by) {
   await press(page, "menu_tracks", by);
   await waitForState(page, "the tracks", (st) => st.screen === "TRACKS", WAIT_MS);
   await press(page, "tracks_import_new", by);
-  await waitForState(page, "the import screen", (st) => st.screen === "TRACK_IMPORT", WAIT_MS);
+  await waitForState(page, "the import screen", (st) => st.screen === "TRACK_IMPORT" && st.drawn, WAIT_MS);
 }

@@ -73,6 +73,7 @@ Driver::Driver(Main& main, HeadlessPlatform& platform)
                {"touch", &Driver::touch},
                {"swipe", &Driver::swipe},
                {"click", &Driver::click},
+               {"mouse", &Driver::mouse},
                {"press", &Driver::press},
                {"type", &Driver::type},
                {"screen", &Driver::screen},
@@ -237,6 +238,14 @@ bool Driver::click(const json& cmd, json&, std::string& err) {
   lay_out();
   send(InputType::MOUSE_PRESS, x, y);
   send(InputType::MOUSE_RELEASE, x, y);
+  return true;
+}
+
+bool Driver::mouse(const json& cmd, json&, std::string& err) {
+  double x = 0.0, y = 0.0;
+  if (!read_pos(cmd, "pos", x, y, err)) return false;
+  lay_out();
+  send(InputType::MOUSE_MOTION, x, y);
   return true;
 }
 

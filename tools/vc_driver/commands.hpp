@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/headless_platform.hpp"
+#include "app/headless_runner.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "tools/vc_driver/call_registry.hpp"
 #include "tools/vc_driver/json_forms.hpp"
@@ -30,6 +30,7 @@ class Driver {
   bool touch(const json& cmd, json& answer, std::string& err);
   bool swipe(const json& cmd, json& answer, std::string& err);
   bool click(const json& cmd, json& answer, std::string& err);
+  bool mouse(const json& cmd, json& answer, std::string& err);
   bool press(const json& cmd, json& answer, std::string& err);
   bool type(const json& cmd, json& answer, std::string& err);
   bool screen(const json& cmd, json& answer, std::string& err);

@@ -28,7 +28,8 @@ json screen_widgets(const Main& main) {
                    {"type", w.type_name()},
                    {"text", w.text_content()},
                    {"rect", rect_json(w.rect)},
-                   {"enabled", w.enabled}});
+                   {"enabled", w.enabled},
+                   {"hovered", w.hovered}});
   });
   return out;
 }

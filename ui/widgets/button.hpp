@@ -1,6 +1,6 @@
 // A button: text (shown in the bounded form of text_layout.hpp), an optional icon of limited
-// width, a disabled state and a flat style. It fires when a press that began on it is released on
-// it.
+// width, a disabled state and a flat style (which shows no hover: it passes for a title). It fires
+// when a press that began on it is released on it, whatever the mouse did before.
 #pragma once
 
 #include <functional>

@@ -42,6 +42,16 @@ void visit(Widget& w, const std::function<void(Widget&)>& fn) {
   for (auto& child : w.children) visit(*child, fn);
 }
 
+// Every widget, shown or not, so that none keeps a hover from a screen left behind.
+void set_hover(Widget& w, const Widget* target, bool& changed) {
+  const bool on = &w == target;
+  if (w.hovered != on) {
+    w.hovered = on;
+    changed = true;
+  }
+  for (auto& child : w.children) set_hover(*child, target, changed);
+}
+
 Widget* find_in(Widget& w, const std::string& id, bool visible_only) {
   if (visible_only && !w.visible) return nullptr;
   if (w.id == id) return &w;
@@ -68,6 +78,7 @@ void UiRoot::layout_if_needed(TextMetrics& m) {
   if (!layer_->dirty) return;
   layer_->arrange(m, {0, 0, layer_->min_size.w, layer_->min_size.h});
   redraw_pending_ = true;
+  if (mouse_seen_) update_hover();
 }
 
 void UiRoot::draw(Canvas& c) {
@@ -82,6 +93,13 @@ void UiRoot::focus(Widget* w) {
   if (focused_) set_focused_flag(focused_, true);
 }
 
+void UiRoot::follow_mouse_of(const UiRoot& old) {
+  mouse_seen_ = old.mouse_seen_;
+  mouse_x_ = old.mouse_x_;
+  mouse_y_ = old.mouse_y_;
+  update_hover();
+}
+
 Widget* UiRoot::hit_test(double x, double y) const { return hit(layer_.get(), x, y); }
 
 Widget* UiRoot::find(const std::string& id) const {
@@ -94,6 +112,42 @@ Widget* UiRoot::find(const std::string& id) const {
 void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const { visit(*layer_, fn); }
 
 bool UiRoot::dispatch(const InputEvent& ev) {
+  const bool taken = deliver(ev);
+  if (track_pointer(ev)) update_hover();
+  return taken;
+}
+
+bool UiRoot::track_pointer(const InputEvent& ev) {
+  switch (ev.type) {
+    case InputType::MOUSE_PRESS:
+    case InputType::MOUSE_RELEASE:
+    case InputType::MOUSE_MOTION:
+    case InputType::MOUSE_WHEEL:
+      mouse_seen_ = true;
+      mouse_x_ = ev.x;
+      mouse_y_ = ev.y;
+      return true;
+    case InputType::MOUSE_LEAVE:
+    case InputType::TOUCH_PRESS:
+    case InputType::TOUCH_RELEASE:
+    case InputType::TOUCH_DRAG:
+      mouse_seen_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UiRoot::update_hover() {
+  Widget* target = mouse_seen_ ? hit_test(mouse_x_, mouse_y_) : nullptr;
+  // While a press lasts, only its own widget shows the mouse, and only while the mouse is on it.
+  if (captured_ && target != captured_) target = nullptr;
+  bool changed = false;
+  set_hover(*layer_, target, changed);
+  if (changed) redraw_pending_ = true;
+}
+
+bool UiRoot::deliver(const InputEvent& ev) {
   if (focused_ && !focused_->is_visible_in_tree()) focus(nullptr);
   if (captured_ && !captured_->is_visible_in_tree()) captured_ = nullptr;
 
@@ -140,6 +194,7 @@ bool UiRoot::dispatch(const InputEvent& ev) {
     }
     return hit_test(ev.x, ev.y) != nullptr;
   }
+  if (ev.type == InputType::MOUSE_LEAVE) return false;
   // Keys and text go to the focused field.
   if (focused_) return focused_->on_key(ev);
   return false;

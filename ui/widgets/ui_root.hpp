@@ -1,6 +1,6 @@
 // The root of a widget tree: the full-window layer that holds every widget, and the one place
 // where input meets widgets: hit testing of the topmost widget, pointer capture, scrolling by
-// drag, keyboard focus. Events that no widget takes are left for the game.
+// drag, keyboard focus, the mouse's hover. Events that no widget takes are left for the game.
 #pragma once
 
 #include <functional>
@@ -34,6 +34,10 @@ class UiRoot {
   Widget* find(const std::string& id) const;
   // Every visible widget, in drawing order.
   void visit_visible(const std::function<void(Widget&)>& fn) const;
+  // Takes over where the mouse rests from the root this one replaces (the widgets built again in
+  // another language): the button under it lights at once, as it was before.
+  void follow_mouse_of(const UiRoot& old);
+
   // The topmost widget under a point that takes presses, or null.
   Widget* hit_test(double x, double y) const;
 
@@ -44,5 +48,15 @@ class UiRoot {
   Widget* captured_ = nullptr;
   Widget* focused_ = nullptr;
   double press_x_ = 0, press_y_ = 0;
+  // Where the mouse was last seen; the widget under it is found again after every mouse event
+  // and every layout, since widgets move and screens change under a mouse at rest.
+  bool mouse_seen_ = false;
+  double mouse_x_ = 0, mouse_y_ = 0;
+  bool deliver(const InputEvent& ev);
+  // Follows the mouse; true when the event was a pointer's.
+  bool track_pointer(const InputEvent& ev);
+  // Marks the widget under the mouse as hovered and every other one not (none after a touch:
+  // fingers do not hover).
+  void update_hover();
   bool redraw_pending_ = true;
 };

@@ -74,6 +74,7 @@ class Widget {
   std::string id;
   bool visible = true;
   bool enabled = true;
+  bool hovered = false;  // the mouse rests on it (kept by the root; buttons show it)
   Size min_size;
   double pos_x = 0, pos_y = 0;  // relative to the parent, for children of panels
   Rect rect;                    // where the last layout put it, in layout pixels

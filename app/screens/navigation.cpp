@@ -1,6 +1,6 @@
 // Moving between screens: the screen switch, the navigation handlers, the change of language
 // with its rebuild of every widget, and the donation screen.
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 #include "app/main.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
@@ -105,10 +105,11 @@ void Main::after_event() {
   if (!rebuild_pending) return;
   rebuild_pending = false;
   donate_copy_reset_timer.reset();
-  ui.reset();
+  const std::unique_ptr<UiRoot> old = std::move(ui);
   _build_ui();
   _apply_layout();
   _set_screen(AppState::MENU);
+  if (ui && old) ui->follow_mouse_of(*old);
 }
 
 void Main::handle_input(const InputEvent& ev) {

@@ -301,10 +301,20 @@ void Main::_update_autoplay_label() {
   if (ui) autoplay_row->set_visible(app_state == AppState::PLAYING && auto_play);
 }
 
+namespace {
+// An effect's countdown shows in the HUD and moves on with every frame.
+bool effect_counting_down(const Main& m) {
+  const Round& r = m.round();
+  return m.app_state == AppState::PLAYING && !r.game_over &&
+         (r.phase_mode_active || r.speed_boost_active || r.wide_level > 0);
+}
+}  // namespace
+
 void Main::_on_frame() {
   if (audio) audio->update(now());  // the music cross-fade moves with the frame clock
-  if (app_state == AppState::PLAYING && !round().game_over &&
-      (round().phase_mode_active || round().speed_boost_active || round().wide_level > 0)) {
-    _update_score_label();
-  }
+  if (effect_counting_down(*this)) _update_score_label();
+}
+
+bool Main::animating() const {
+  return (audio && audio->crossfading()) || effect_counting_down(*this);
 }
