@@ -53,6 +53,7 @@ enum class LayoutMode { PORTRAIT = 0, DESKTOP = 1 };
 const char* layout_mode_name(LayoutMode m);
 
 #include "records/score_store.hpp"
+#include "settings/options_store.hpp"
 #include "tracks/track_library.hpp"
 #include "tracks/track_record.hpp"
 class GameAudio;
@@ -152,8 +153,6 @@ class Main {
   void _on_track_import_confirm_pressed();
 
   // ---- Options ------------------------------------------------------------------------------
-  void _load_options();
-  void _save_options();
   void _build_options_screen(Column* column);  // the title, the twelve rows and Back
   void _refresh_options_panel();
   void _on_reset_scores_pressed();
@@ -168,7 +167,8 @@ class Main {
   void _build_ui();
   void _set_screen(AppState s);
   Panel* _panel_for(AppState s) const;
-  std::string _icon(const std::string& name);  // the icon's asset path, or "" when absent
+  // The icon's asset path, or "" when absent; kept, so that asking again allocates nothing.
+  const std::string& _icon(const std::string& name);
   void _set_btn_icon(Button* b, const std::string& name, double max_width = 40);
   Row* _make_title_row(Widget* parent, const std::string& text, const std::string& icon,
                        int font_size, double min_w = 0, double min_h = 0, bool autowrap = false);
@@ -274,23 +274,12 @@ class Main {
   std::string selected_track_id;
   bool track_delete_armed = false;
 
+  // ---- Options (the options file) -------------------------------------------------------------
+  OptionsStore options{platform, i18n};  // loading sets the string table's language
+
   // ---- Options screen and developer screen ----------------------------------------------------
   bool reset_scores_armed = false;
   int options_title_tap_count = 0;
-
-  // ---- Options (the options file) -------------------------------------------------------------
-  int food_count = DEFAULT_FOOD_COUNT;
-  double max_speed_mps = DEFAULT_MAX_SPEED_MPS;
-  bool assisted_gameplay_enabled = true;
-  bool power_fruits_enabled = false;
-  bool wide_fruit_enabled = false;
-  bool rotten_fruits_enabled = false;
-  bool mouse_hunt_enabled = false;
-  bool levels_enabled = false;
-  bool autoplay_auto_restart_enabled = false;
-  std::string last_player_name;
-  bool sound_enabled = true;
-  double music_volume = 0.8;
 
   // ---- Input --------------------------------------------------------------------------------
   double touch_start_x = 0.0, touch_start_y = 0.0;
@@ -310,7 +299,7 @@ class Main {
   bool build_widgets = true;
   std::unique_ptr<UiRoot> ui;
   bool rebuild_pending = false;
-  std::unordered_map<std::string, bool> icon_exists_cache;
+  std::unordered_map<std::string, std::string> icon_path_cache;  // by icon name; "" when absent
   // HUD
   Row* score_row = nullptr;
   Label* score_label = nullptr;

@@ -44,6 +44,7 @@
 #include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
@@ -84,6 +85,7 @@ struct WebApp {
   std::string locale;             // the game's language as the page was last told it
   int fonts_seen = 0;             // the fonts the text system has looked at
   bool rebuild_for_font = false;  // a font arrived; the widgets are built again on the menu
+  Gamepads gamepads;              // the browser's gamepads, through SDL's game controllers
 };
 
 WebApp* app = nullptr;
@@ -112,8 +114,11 @@ void handle_events(WebApp& a) {
       a.step.invalidate();
       continue;
     }
+    if (a.gamepads.on_device_event(ev)) continue;
     InputEvent input;
-    if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
+    if (a.gamepads.translate(ev, input) || translate_input(ev, a.mapping, input)) {
+      a.game->handle_input(input);
+    }
   }
 }
 
@@ -381,6 +386,8 @@ int main(int, char**) {
     std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
     return 1;
   }
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   app = new WebApp();
   WebApp& a = *app;
   int w, h;
@@ -400,7 +407,7 @@ int main(int, char**) {
   auto deferred = std::make_unique<DeferredAudio>(
       [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+        return SdlAudio::open(platform);
       },
       a.platform);
   a.sounds = deferred.get();
@@ -411,7 +418,7 @@ int main(int, char**) {
   Main& game = *a.game;
   a.platform.save_later("highscores.json", [&game] { game.score_store._save_scores(); });
   a.platform.save_later("tracks.json", [&game] { game.track_library._save_tracks(); });
-  a.platform.save_later("options.json", [&game] { game._save_options(); });
+  a.platform.save_later("options.json", [&game] { game.options._save_options(); });
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;
   a.game->window_h = a.mapping.layout_h;

@@ -158,7 +158,7 @@ TEST_F(FocusedFieldReport, FollowsTheCodeFieldAndTheNameFieldOntoAndOffTheirScre
   g.layout();
   EXPECT_FALSE(g.platform.text_field);
 
-  m.last_player_name = "Zoé";
+  m.options.last_player_name = "Zoé";
   m._on_start_game_pressed();
   m.mutable_round().score = 4;
   m._end_game("wall");

@@ -88,7 +88,7 @@ describe("text entry on a phone", () => {
     await waitForText(page, "name_field", "Abかな");
 
     await page.keyboard.press("Enter");
-    const saved = await waitForState(page, "the record saved", (st) => !st.name_prompt && !st.saving &&
+    const saved = await waitForState(page, "the record saved", (st) => !st.name_prompt && !st.saving && st.drawn &&
       st.scores.some((e) => e.name === "Abかな"), WAIT_MS);
     assert.equal(saved.scores.find((e) => e.name === "Abかな").score, prompt.score);
     // The field is gone: the element lets the keyboard go.
@@ -109,7 +109,7 @@ describe("text entry on a phone", () => {
     await page.keyboard.press("Control+V");
     await waitForText(page, "track_code_field", code);
     await press(page, "track_import_validate");
-    const s = await waitForState(page, "the imported track", (st) => st.screen === "TRACKS", WAIT_MS);
+    const s = await waitForState(page, "the imported track shown", (st) => st.screen === "TRACKS" && st.drawn, WAIT_MS);
     assert.deepEqual(s.tracks, ["Garden Paths"]);
     assert.equal(await entryShown(page), false, "the text input is still shown");
   });
