@@ -1,5 +1,6 @@
 // The frame: per-frame work, the board's redraw on request, and the widget layer's layout.
 #include "app/main.hpp"
+#include "ui/widgets/focused_field.hpp"
 #include "ui/widgets/ui_root.hpp"
 
 void Main::_on_window_resized(double w, double h) {
@@ -25,6 +26,11 @@ void Main::layout_ui(TextMetrics& m) {
   if (!ui) return;
   m.set_font_face(font_face());
   ui->layout_if_needed(m);
+  if (const auto field = focused_field_view(*ui)) {
+    platform.start_text_input(*field);
+  } else {
+    platform.stop_text_input();
+  }
 }
 
 void Main::draw_ui(Canvas& c) {

@@ -39,7 +39,9 @@ let server, proxy, origin, profile, context, page;
 const state = () => stateOf(page);
 const waitForState = (what, ok, limit = WAIT_MS) => waitForStateOf(page, what, ok, limit);
 
+// Where a widget is shown, once the screen as it is now is drawn (a press lands where it shows).
 async function widgetRect(id) {
+  await waitForState("the widgets drawn", (st) => st.drawn);
   const r = await page.evaluate(
     (wid) => JSON.parse(Module.UTF8ToString(Module.ccall("vc_widget_rect", "number", ["string"], [wid]))),
     id
