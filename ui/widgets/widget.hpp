@@ -107,6 +107,9 @@ class Box : public Widget {
   Align align = Align::CENTER;
   double spacing;
   Card card;
+  // A column of buttons in one width, its widest button's, so that a long translation of one
+  // button widens them all and the column's edges stay straight (menus).
+  bool even_buttons = false;
 
  private:
   bool horizontal_;
