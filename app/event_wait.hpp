@@ -16,11 +16,14 @@
 
 // `now` is the loop's clock in seconds. True with an event in `ev`; false once the wake-up time
 // has come without one. Only a `precise` wake-up (a timer's deadline) is met to a fraction of a
-// millisecond; another (the next frame) is left to SDL's whole milliseconds, rounded up.
+// millisecond; another (the next frame) is left to SDL's whole milliseconds, rounded up. With no
+// wake-up time at all (+infinity) it waits for the next event, however long that takes.
 template <class Clock>
 bool wait_event_until(double wake, bool precise, SDL_Event& ev, Clock&& now) {
   constexpr double EARLY = 0.0012;        // leave SDL's sleep this long before the wake-up
   constexpr double SHORT_SLEEP = 0.0002;  // then sleep in steps no longer than this
+  constexpr double LONGEST = 86400.0;     // SDL counts its timeout in an int of milliseconds
+  if (std::isinf(wake)) return SDL_WaitEvent(&ev) != 0;
   if (!precise) {
     const double ms = std::ceil((wake - now()) * 1000.0);
     return SDL_WaitEventTimeout(&ev, static_cast<int>(std::clamp(ms, 0.0, 1000.0))) != 0;
@@ -28,7 +31,7 @@ bool wait_event_until(double wake, bool precise, SDL_Event& ev, Clock&& now) {
   for (;;) {
     const double left = wake - now();
     if (left <= 0.0) return SDL_PollEvent(&ev) != 0;
-    const double coarse = std::min(left - EARLY, 1.0);
+    const double coarse = std::min(left - EARLY, LONGEST);
     if (coarse >= 0.001) {
       if (SDL_WaitEventTimeout(&ev, static_cast<int>(coarse * 1000.0))) return true;
       continue;

@@ -53,6 +53,7 @@ enum class LayoutMode { PORTRAIT = 0, DESKTOP = 1 };
 const char* layout_mode_name(LayoutMode m);
 
 #include "records/score_store.hpp"
+#include "settings/options_store.hpp"
 #include "tracks/track_library.hpp"
 #include "tracks/track_record.hpp"
 class GameAudio;
@@ -152,8 +153,6 @@ class Main {
   void _on_track_import_confirm_pressed();
 
   // ---- Options ------------------------------------------------------------------------------
-  void _load_options();
-  void _save_options();
   void _build_options_screen(Column* column);  // the title, the twelve rows and Back
   void _refresh_options_panel();
   void _on_reset_scores_pressed();
@@ -168,7 +167,8 @@ class Main {
   void _build_ui();
   void _set_screen(AppState s);
   Panel* _panel_for(AppState s) const;
-  std::string _icon(const std::string& name);  // the icon's asset path, or "" when absent
+  // The icon's asset path, or "" when absent; kept, so that asking again allocates nothing.
+  const std::string& _icon(const std::string& name);
   void _set_btn_icon(Button* b, const std::string& name, double max_width = 40);
   Row* _make_title_row(Widget* parent, const std::string& text, const std::string& icon,
                        int font_size, double min_w = 0, double min_h = 0, bool autowrap = false);
@@ -240,6 +240,9 @@ class Main {
   // Returns true when the board picture changed.
   bool run_frame();
   void _on_frame();
+  // Whether the per-frame callback moves something on at the next frame with nothing else
+  // changed: the music's cross-fade, or the HUD counting an effect down.
+  bool animating() const;
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;
@@ -270,6 +273,9 @@ class Main {
   TrackLibrary track_library{platform, rng};  // new ids draw on the application's random source
   std::string selected_track_id;
   bool track_delete_armed = false;
+
+  // ---- Options (the options file) -------------------------------------------------------------
+  OptionsStore options{platform, i18n};  // loading sets the string table's language
 
   // ---- Options screen and developer screen ----------------------------------------------------
   bool reset_scores_armed = false;
@@ -307,7 +313,7 @@ class Main {
   bool build_widgets = true;
   std::unique_ptr<UiRoot> ui;
   bool rebuild_pending = false;
-  std::unordered_map<std::string, bool> icon_exists_cache;
+  std::unordered_map<std::string, std::string> icon_path_cache;  // by icon name; "" when absent
   // HUD
   Row* score_row = nullptr;
   Label* score_label = nullptr;
@@ -389,7 +395,7 @@ class Main {
  private:
   // A HUD text as last formatted, with what it was formatted from: the HUD update formats a text
   // again only when that has changed, so the update that runs every frame during an effect costs
-  // a few comparisons and allocates nothing (ui/hud.cpp).
+  // a few comparisons and allocates nothing (app/screens/hud.cpp).
   // A few recent texts are kept, so a value that goes back and forth (the speed near a wall) is
   // not formatted again either.
   struct HudTextMemo {

@@ -1,51 +1,63 @@
-// The game in a web browser: the same Main as in the desktop window, driven by the browser's
-// animation frames instead of a sleeping loop.
+// The game in a web browser: the same Main as in the desktop window, run by the loop's step
+// (app/loop_step.hpp) as the browser allows: an animation frame is asked for only while the step
+// wants one, a timer's deadline is met by the browser's setTimeout, and anything that comes from
+// outside (an input SDL queued, a file that arrived, the sound let out) wakes the loop with a
+// setTimeout of 0. An idle menu so asks for no animation frame and no wake-up at all.
 //
-// Every browser frame handles the events SDL queued since the last one, runs the timers that fell
-// due (each handler sees its own deadline), runs the game's frame and presents when the board or
-// the widgets changed. The canvas fills the browser window (web/index.html sizes it by CSS, and
-// SDL follows the CSS size on every resize), and the layout takes the same uniform scale as on the
-// desktop: a phone held upright shows the PORTRAIT layout.
+// Every run of the loop handles the events SDL queued since the last one, then runs the step: the
+// timers that fell due (each handler sees its own deadline) and, in an animation frame, the
+// game's frame, presented when the board or the widgets changed. The canvas fills the browser
+// window (web/index.html sizes it by CSS, and SDL follows the CSS size on every resize), and the
+// layout takes the same uniform scale as on the desktop: a phone held upright shows the PORTRAIT
+// layout.
 //
 // The page brings the sounds, the music and the Japanese and Chinese fonts after the first frame
-// (platform/web_platform.hpp): the sounds are decoded as they arrive, and a font that arrives
-// makes the text system look for its faces again and, on the menu (where the language changes),
-// the widgets be built again with it. The page's language follows the game's. The music waits
-// for the first press and then for the browser to let the sound out, which some browsers do only
-// at the end of a touch.
+// (platform/web_platform.hpp): the sounds are decoded as they arrive, one per run that painted
+// nothing, and a font that arrives makes the text system look for its faces again and, on the
+// menu (where the language changes), the widgets be built again with it. The page's language
+// follows the game's. The music waits for the first press and then for the browser to let the
+// sound out, which some browsers do only at the end of a touch.
 //
 // A few functions are exported to the page's JavaScript for the browser tests (tests/web/): the
-// game's state as JSON, a widget's rectangle, a fruit placed in the snake's way, and the
-// characters of the current language that its face lacks.
+// game's state as JSON (with what the loop ran), a widget's rectangle, a fruit placed in the
+// snake's way, and the characters of the current language that its face lacks.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "audio/game_audio.hpp"
-#include "audio/main_audio.hpp"
+#include "app/loop_step.hpp"
 #include "app/main.hpp"
+#include "app/window_view.hpp"
+#include "audio/game_audio.hpp"
+#include "app/main_audio.hpp"
+#include "core/utf8.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
-#include "ui/colors.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 
 namespace {
 
 constexpr double LAYOUT_W = 720.0;
 constexpr double LAYOUT_H = 1280.0;
+// A tab in the background gets no frames and few timeouts: coming back, late timers start afresh
+// rather than catching up in a burst.
+constexpr double RESYNC_AFTER = 0.25;
+constexpr double NEVER = std::numeric_limits<double>::infinity();
 
 // Everything the frames use. It lives on the heap for the whole page: main() returns to the
 // browser right after starting the frame loop, and its stack is reused from then on.
@@ -57,13 +69,21 @@ struct WebApp {
   std::unique_ptr<SdlCanvas> canvas;
   DeferredAudio* sounds = nullptr;  // the sound device, while it has sounds left to decode
   WindowMapping mapping;
-  bool dirty = true;
+  LoopStep step{RESYNC_AFTER};
+  std::unique_ptr<WindowView> view;
+  bool frame_asked = false;       // an animation frame is asked for
+  long alarm = 0;                 // the pending setTimeout's id, 0 when none
+  double alarm_at = NEVER;        // when it rings, on the game's clock
+  bool sounds_left = true;        // the sound device may have work for a run that painted nothing
+  long frames = 0;                // animation frames run so far
+  long wakeups = 0;               // runs of the loop outside an animation frame
   long presented = 0;             // frames presented so far
   double first_frame_ms = 0;      // performance.now() when the first frame was presented
   std::string reply;              // the text the last exported call returned
   std::string locale;             // the game's language as the page was last told it
   int fonts_seen = 0;             // the fonts the text system has looked at
   bool rebuild_for_font = false;  // a font arrived; the widgets are built again on the menu
+  Gamepads gamepads;              // the browser's gamepads, through SDL's game controllers
 };
 
 WebApp* app = nullptr;
@@ -79,11 +99,14 @@ void handle_events(WebApp& a) {
       }
       InputEvent left;  // the mouse leaving the page's canvas
       if (translate_input(ev, a.mapping, left)) a.game->handle_input(left);
-      a.dirty = true;
+      a.step.invalidate();
       continue;
     }
+    if (a.gamepads.on_device_event(ev)) continue;
     InputEvent input;
-    if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
+    if (a.gamepads.translate(ev, input) || translate_input(ev, a.mapping, input)) {
+      a.game->handle_input(input);
+    }
   }
 }
 
@@ -99,7 +122,7 @@ void follow_language(WebApp& a) {
     a.fonts_seen = fonts;
     a.canvas->text().reload_fonts();
     a.rebuild_for_font = true;
-    a.dirty = true;
+    a.step.invalidate();
   }
   // Every label keeps the lines it measured with the old face: the menu is built again, as the
   // language button does. Elsewhere the new face draws at once and the layout follows there.
@@ -110,32 +133,76 @@ void follow_language(WebApp& a) {
   }
 }
 
-void frame() {
-  WebApp& a = *app;
+void run(WebApp& a, bool frame_time);
+
+EM_BOOL on_animation_frame(double, void*) {
+  app->frame_asked = false;
+  ++app->frames;
+  run(*app, true);
+  return EM_FALSE;  // one frame; the next is asked for when it is wanted
+}
+
+void on_alarm(void*) {
+  app->alarm = 0;
+  app->alarm_at = NEVER;
+  ++app->wakeups;
+  run(*app, false);
+}
+
+void ask_frame(WebApp& a) {
+  if (a.frame_asked) return;
+  a.frame_asked = true;
+  emscripten_request_animation_frame(on_animation_frame, nullptr);
+}
+
+// Sets the one alarm of the loop to ring at `at` (on the game's clock), or none for NEVER.
+void set_alarm(WebApp& a, double at) {
+  if (at == a.alarm_at) return;
+  if (a.alarm) emscripten_clear_timeout(a.alarm);
+  a.alarm = 0;
+  a.alarm_at = at;
+  if (at == NEVER) return;
+  // setTimeout counts whole milliseconds: rounded up, a deadline is never woken for too early.
+  const double ms = std::max(0.0, std::ceil((at - a.platform.monotonic_seconds()) * 1000.0));
+  a.alarm = emscripten_set_timeout(on_alarm, ms, nullptr);
+}
+
+// Something from outside the loop (an event SDL queued, a file that arrived, the sound let out):
+// the loop runs as soon as the browser lets it.
+void wake(WebApp& a) {
+  a.sounds_left = true;
+  if (a.alarm_at > a.platform.monotonic_seconds()) set_alarm(a, a.platform.monotonic_seconds());
+}
+
+int wake_on_event(void*, SDL_Event*) {
+  if (app) wake(*app);
+  return 1;
+}
+
+// Waits as the step answers: an animation frame while one is wanted; the alarm at the next
+// deadline, or at once while the sound device has work and no frame comes to do it.
+void wait_as_answered(WebApp& a, const NextRun& next) {
+  if (next.at_next_frame) ask_frame(a);
+  const bool sound_work = a.sounds && a.presented > 0 && a.sounds_left && !a.frame_asked;
+  set_alarm(a, sound_work ? a.platform.monotonic_seconds() : next.deadline);
+}
+
+void run(WebApp& a, bool frame_time) {
   Main& game = *a.game;
   handle_events(a);
   follow_language(a);
   lift_audio_hold_when_sound_runs(game);
-  // A tab in the background gets no frames: coming back, late timers start afresh rather than
-  // catching up in a burst.
-  game.fire_due_timers(0.25);
-  if (game.run_frame()) a.dirty = true;
   a.platform.set_paste_wanted(game.app_state == AppState::TRACK_IMPORT);
-  a.canvas->set_scale(a.mapping.scale);
-  game.layout_ui(*a.canvas);
-  if (a.dirty || game.ui_needs_redraw()) {
-    a.canvas->clear(WINDOW_BG);
-    game.board_picture.replay(*a.canvas);
-    game.draw_ui(*a.canvas);
-    SDL_RenderPresent(a.renderer);
-    a.dirty = false;
+  const StepDone done = a.step.run(game, *a.view, frame_time);
+  if (done.painted) {
     if (a.presented++ == 0) {
       a.first_frame_ms = emscripten_get_now();
       a.platform.first_frame_shown();
     }
-  } else if (a.sounds && a.presented > 0) {
-    a.sounds->decode_next();
+  } else if (a.sounds && a.presented > 0 && a.sounds_left) {
+    a.sounds_left = a.sounds->decode_next();
   }
+  wait_as_answered(a, done.next);
 }
 
 // The canvas's size in CSS pixels, as the page laid it out.
@@ -189,6 +256,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
       {"layout", layout_mode_name(g.layout_mode)},
       {"layout_size", {g.window_w, g.window_h}},
       {"presented", a.presented},
+      {"loop",
+       {{"frames", a.frames}, {"wakeups", a.wakeups}, {"idle", !a.frame_asked && a.alarm == 0}}},
       {"first_frame_ms", a.first_frame_ms},
       {"head", head},
       {"direction", {r.direction.x, r.direction.y}},
@@ -274,7 +343,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vc_test_place_fruit_ahead(int cells) {
   r.food_list.clear();
   r.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});
   g._request_redraw();
+  wake(*app);
   return 1;
+}
+
+// Wakes the loop for what happened outside it: a file arrived, the sound was let out.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_wake() {
+  if (app && app->game) wake(*app);
 }
 
 int main(int, char**) {
@@ -282,6 +357,8 @@ int main(int, char**) {
     std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
     return 1;
   }
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   app = new WebApp();
   WebApp& a = *app;
   int w, h;
@@ -301,7 +378,7 @@ int main(int, char**) {
   auto deferred = std::make_unique<DeferredAudio>(
       [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+        return SdlAudio::open(platform);
       },
       a.platform);
   a.sounds = deferred.get();
@@ -312,9 +389,11 @@ int main(int, char**) {
   a.game->window_h = a.mapping.layout_h;
   a.game->start_up();
   a.canvas = std::make_unique<SdlCanvas>(a.renderer, a.mapping.scale, a.platform);
+  a.view = std::make_unique<WindowView>(a.renderer, *a.canvas, a.mapping);
   // A font the page fetched before the start (the stored language's) is found by the first look.
   a.fonts_seen = a.platform.fonts_arrived();
 
-  emscripten_set_main_loop(frame, 0, 1);
-  return 0;
+  SDL_AddEventWatch(wake_on_event, nullptr);
+  ask_frame(a);  // the first frame
+  return 0;      // the page keeps running: the frames and the alarms call back in
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_runner.hpp"
 #include "bench/bench_game.hpp"
-#include "platform/headless_platform.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "ui/colors.hpp"
 #include "ui/widgets/scroll_area.hpp"

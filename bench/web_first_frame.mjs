@@ -17,17 +17,19 @@
 // performance.now() when the game presented it; the reference's own first frame), the bytes that
 // crossed the proxy towards the browser before it, and, after a local cold load has finished its
 // background work, the bytes of a second visit (a new tab, the service worker in place) up to its
-// own first frame, the files it fetches after it and its look for a new build.
+// own first frame, the files it fetches after it and its look for a new build; and, before that
+// second visit, once the background files are in and the loop sleeps, the page's animation frames
+// (its requestAnimationFrame callbacks) and the loop's wake-ups in 3 s of the idle menu.
 //
 // Goals: first menu frame under 1.0 s local and under 6 s slow; at most 1,000,000 bytes before it;
-// a second visit under 50,000 bytes. The exit code is 0 when every figure was measured, met or
+// a second visit under 50,000 bytes; the idle menu at 0 frames and 0 wake-ups per second. The exit code is 0 when every figure was measured, met or
 // not (the table says which); 1 when one could not be measured, 2 when the build failed.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { CountingProxy, ROOT, SITE, launch, startServer, state, waitForState } from "../tests/web/lib.mjs";
+import { CountingProxy, ROOT, SITE, idleLoop, launch, startServer, state, waitForState } from "../tests/web/lib.mjs";
 
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -39,6 +41,7 @@ const RESULTS = opt("--results", "");
 const BARE_SITE = join(ROOT, "build/web/bare-site");
 const LOAD_MS = 120000;
 const CPU_SLOWDOWN = 4;
+const IDLE_MS = 3000;
 const SLOW_NETWORK = {
   offline: false,
   latency: 150,
@@ -91,8 +94,10 @@ async function coldLoad(proxy, kind, slow, withSecondVisit) {
     const epoch = await page.evaluate((t) => performance.timeOrigin + t, ms);
     const bytes = proxy.bytes(started, epoch);
     let second = null;
+    let idle = null;
     if (withSecondVisit) {
       await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      idle = await idleLoop(page, IDLE_MS, LOAD_MS);
       await page.evaluate(() => navigator.serviceWorker.ready);
       const visit = await context.newPage();
       const from = Date.now();
@@ -103,7 +108,7 @@ async function coldLoad(proxy, kind, slow, withSecondVisit) {
       await visit.close();
     }
     await cdp.detach();
-    return { ms, bytes, second };
+    return { ms, bytes, second, idle };
   } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -125,7 +130,8 @@ async function main() {
             const r = await coldLoad(proxy, kind, slow, kind === "game" && !slow);
             results[kind][slow ? "slow" : "local"].push(r);
             log(`run ${run + 1}/${RUNS} ${kind} ${slow ? "slow" : "local"}: ${Math.round(r.ms)} ms, ${r.bytes} bytes` +
-              (r.second !== null ? `, second visit ${r.second} bytes` : ""));
+              (r.second !== null ? `, second visit ${r.second} bytes` : "") +
+              (r.idle ? `, idle ${r.idle.animationFrames} frames and ${r.idle.wakeups} wake-ups in ${r.idle.seconds.toFixed(1)} s` : ""));
           } finally {
             await proxy.close();
           }
@@ -159,6 +165,13 @@ async function main() {
     `bare page ${n(m("bare", "local", "bytes"))}`, "at most 1,000,000", bytesLocal <= 1e6);
   row("Bytes over the network of a second visit (to its first frame and its later files)", n(second), "—",
     "under 50,000", second < 50000);
+  const idles = results.game.local.map((r) => r.idle);
+  const perSecond = (key) => median(idles.map((i) => i[key] / i.seconds));
+  const idleFrames = perSecond("animationFrames");
+  const idleWakeups = perSecond("wakeups");
+  row("The idle menu, its background files in, 3 s: animation frames and wake-ups of the loop per second",
+    `${idleFrames.toFixed(1)} frames/s, ${idleWakeups.toFixed(1)} wake-ups/s`, "—",
+    "0 frames and 0 wake-ups per second", idleFrames === 0 && idleWakeups === 0);
   const table = [
     `Measured on: ${cpus().length} processors (${cpus()[0]?.model.trim() || "?"}), load average ${loadavg()
       .map((x) => x.toFixed(1))

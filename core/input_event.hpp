@@ -17,7 +17,10 @@ enum class InputType {
   TEXT_EDITING,  // an input method's composition in progress; empty text ends it
 };
 
-enum class Key { NONE, UP, DOWN, LEFT, RIGHT, ENTER, KP_ENTER, BACKSPACE, ESCAPE, TAB, CHARACTER };
+// ACTIVATE is a gamepad's A button: it presses the focused button and means nothing else.
+enum class Key {
+  NONE, UP, DOWN, LEFT, RIGHT, ENTER, KP_ENTER, BACKSPACE, ESCAPE, TAB, CHARACTER, ACTIVATE
+};
 
 struct InputEvent {
   InputType type = InputType::KEY_PRESS;
@@ -25,6 +28,7 @@ struct InputEvent {
   double wheel = 0.0;       // MOUSE_WHEEL: positive scrolls the content down
   Key key = Key::NONE;
   bool ctrl = false;        // a shortcut modifier (Ctrl or Cmd) is held with the key
+  bool shift = false;       // Shift is held with the key (Shift+Tab goes back)
   std::string text;         // KEY_PRESS of Key::CHARACTER, TEXT_INPUT, TEXT_EDITING (UTF-8)
 };
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/headless_runner.hpp"
 #include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
-#include "platform/headless_platform.hpp"
 
 namespace vc_fuzz {
 

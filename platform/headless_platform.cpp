@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/main.hpp"
 #include "platform/file_store.hpp"
 
 HeadlessPlatform::HeadlessPlatform(std::string data_dir, std::string assets_dir,
@@ -35,25 +34,4 @@ std::string HeadlessPlatform::asset_path(const std::string& relative) const {
 bool HeadlessPlatform::asset_exists(const std::string& relative) const {
   struct stat st{};
   return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void HeadlessRunner::advance(double seconds) {
-  if (!(seconds > 0.0)) return;  // also refuses NaN
-  const double target = platform_.virtual_now + seconds;
-  for (;;) {
-    const double next_timer = main_.next_deadline();
-    const double next_frame = static_cast<double>(next_frame_) * FRAME;
-    const double t = std::min(next_timer, next_frame);
-    if (t > target) break;
-    if (t > platform_.virtual_now) platform_.virtual_now = t;
-    if (next_timer <= next_frame) {
-      main_.fire_due_timers();
-    } else {
-      main_.run_frame();
-      if (after_frame) after_frame();
-      ++next_frame_;
-      ++frames_;
-    }
-  }
-  platform_.virtual_now = target;
 }

@@ -1,17 +1,13 @@
 // The headless platform: a virtual clock, a data folder given to it, a clipboard in memory.
-// HeadlessRunner drives a Main in virtual time: timer expiries in deadline order and a frame
-// every 1/60 s, so a test or vc-driver sees exactly what the window would, only instantly.
+// (app/headless_runner.hpp drives a game on it in virtual time.)
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/platform.hpp"
 #include "platform/recording_audio.hpp"
-
-class Main;
 
 class HeadlessPlatform : public Platform {
  public:
@@ -53,24 +49,4 @@ class HeadlessPlatform : public Platform {
   std::uint64_t seed_;
   std::int64_t unix_at_zero_;
   RecordingAudio recording_audio_{*this};
-};
-
-class HeadlessRunner {
- public:
-  HeadlessRunner(Main& main, HeadlessPlatform& platform) : main_(main), platform_(platform) {}
-  // Runs virtual time forward by `seconds`: timer expiries in deadline order, each handler seeing
-  // the clock at its own deadline, and a frame every 1/60 s.
-  void advance(double seconds);
-  double now() const { return platform_.virtual_now; }
-  int frames() const { return frames_; }
-  // Runs after every frame (vc-driver lays its widgets out there, as the window does).
-  std::function<void()> after_frame;
-
-  static constexpr double FRAME = 1.0 / 60.0;
-
- private:
-  Main& main_;
-  HeadlessPlatform& platform_;
-  long next_frame_ = 1;  // index of the next frame; frame k runs at k / 60 s
-  int frames_ = 0;
 };

@@ -17,6 +17,8 @@
 //   Ctrl+V reaches the game after the paste event, a release after the clipboard read.
 // - The browser's own keys (reload, full screen, developer tools) stay the browser's.
 // - The page's language (<html lang>) follows the game's.
+// - The game's loop sleeps while nothing happens (app/web_main.cpp): what changes here for the
+//   game (a file arrived, the sound runs) wakes it.
 Module.vc = (function () {
   var vc = {
     clipboard: "",
@@ -34,6 +36,10 @@ Module.vc = (function () {
     zh_CN: "/fonts/NotoSansCJK-SC-subset.otf",
   };
   var fileState = {}; // FS path -> "loading" | "here" | "failed"
+
+  function wakeGame() {
+    if (Module._vc_web_wake) Module._vc_web_wake();
+  }
   var fetches = {}; // FS path -> promise of the file being written (true) or failing (false)
 
   function makeParents(path) {
@@ -68,12 +74,14 @@ Module.vc = (function () {
         vc.writeFile(path, new Uint8Array(buffer));
         fileState[path] = "here";
         if (path.indexOf("/fonts/") === 0) vc.fontsArrived++;
+        wakeGame();
         return true;
       })
       .catch(function (err) {
         console.warn("velvetcrawl: " + path + " could not be fetched:", err);
         fileState[path] = "failed";
         delete fetches[path]; // asked again later (back online), it is fetched again
+        wakeGame();
         return false;
       });
     return fetches[path];
@@ -151,7 +159,12 @@ Module.vc = (function () {
 
   // ---- Sound ------------------------------------------------------------------------------
   function audioContext() {
-    return (Module.SDL2 && Module.SDL2.audioContext) || null;
+    var ctx = (Module.SDL2 && Module.SDL2.audioContext) || null;
+    if (ctx && !ctx.vcWatched) {
+      ctx.vcWatched = true; // the game follows the context's state, however it changes
+      ctx.addEventListener("statechange", wakeGame);
+    }
+    return ctx;
   }
   vc.soundRuns = function () {
     var ctx = audioContext();
@@ -161,7 +174,7 @@ Module.vc = (function () {
     var ctx = audioContext();
     if (!ctx || ctx.state === "running" || ctx.state === "closed") return;
     var resumed = ctx.resume();
-    if (resumed && resumed.catch) resumed.catch(function () {});
+    if (resumed && resumed.then) resumed.then(wakeGame, function () {});
   }
 
   vc.syncData = function () {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_runner.hpp"
 #include "audio/game_audio.hpp"
 #include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
-#include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "ui/widgets/ui_root.hpp"
 #include "ui/widgets/widget.hpp"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_runner.hpp"
 #include "app/main.hpp"
-#include "platform/headless_platform.hpp"
 
 namespace vc_test {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "app/headless_runner.hpp"
 #include "app/main.hpp"
 #include "platform/headless_metrics.hpp"
-#include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"

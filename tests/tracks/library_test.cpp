@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_runner.hpp"
 #include "i18n/format.hpp"
-#include "platform/headless_platform.hpp"
 #include "tests/tracks/track_fixture.hpp"
 #include "tests/ui/ui_fixture.hpp"
 #include "tracks/track_code.hpp"

@@ -4,8 +4,9 @@
 // by keys and by a swipe, and a record (its name partly pasted) that survives a reload of the
 // page; the installed app (its manifest, icons and a controlling service worker), a second visit
 // that the caches answer, a reload with the server gone and a record saved then; the page's
-// language and each language's glyphs; the safe area around a notch; and, in a browser of its
-// own, the sound under the strictest rule (the audio context runs only when a touch ends).
+// language and each language's glyphs; the safe area around a notch; the idle menu, which asks
+// for no animation frame and no wake-up; and, in a browser of its own, the sound under the
+// strictest rule (the audio context runs only when a touch ends).
 //
 //   VC_WEB_SITE=build/web/site node --test tests/web/browser.test.mjs
 //
@@ -20,7 +21,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import {
-  CountingProxy, PHONE, SITE, firstFrameEpoch, launch, startServer, state as stateOf,
+  CountingProxy, PHONE, SITE, firstFrameEpoch, idleLoop, launch, startServer, state as stateOf,
   waitForState as waitForStateOf,
 } from "./lib.mjs";
 
@@ -209,6 +210,26 @@ describe("the game in a web browser", () => {
     const after = await waitForState("the menu music", (st) => st.music.menu.device);
     assert.equal(after.audio_unlocked, true);
     assert.equal(after.screen, "MENU");
+  });
+
+  it("sleeps on the idle menu: no animation frame and no wake-up in 3 s, music playing, and a click wakes it", async () => {
+    const idle = await idleLoop(page, 3000);
+    assert.equal((await state()).music.menu.device, true, "the menu music does not play");
+    assert.deepEqual(
+      { animationFrames: idle.animationFrames, frames: idle.frames, wakeups: idle.wakeups },
+      { animationFrames: 0, frames: 0, wakeups: 0 },
+      `the idle menu ran in ${idle.seconds.toFixed(2)} s: ${JSON.stringify(idle)}`
+    );
+    // A click on About wakes the loop: it paints the about screen and falls asleep again there;
+    // Back brings the menu.
+    const before = await state();
+    const about = await widgetRect("menu_about");
+    await page.mouse.click(about.cx, about.cy);
+    const shown = await waitForState("the about screen", (st) => st.screen === "ABOUT" && st.loop.idle);
+    assert.ok(shown.presented > before.presented, "the about screen was not painted");
+    const back = await widgetRect("btn_back");
+    await page.mouse.click(back.cx, back.cy);
+    await waitForState("the menu again", (st) => st.screen === "MENU" && st.loop.idle);
   });
 
   it("starts a game from the Play button; the snake moves and turns by key and by swipe", async () => {

@@ -1,6 +1,7 @@
 // What the browser test (tests/web/browser.test.mjs) and the web benchmark (bench/web_first_frame.mjs)
 // share: the server, a proxy in front of it that counts the bytes crossing it, Debian's Chromium
-// driven by playwright-core, and the game's state read through app/web_main.cpp's exports.
+// driven by playwright-core, the game's state read through app/web_main.cpp's exports, and what
+// the loop runs on the idle menu.
 import { spawn, execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { createServer, connect } from "node:net";
@@ -148,4 +149,36 @@ export async function waitForState(page, what, ok, limit) {
 // The first frame's time on the machine's clock (Date.now()), from the page's own clock.
 export function firstFrameEpoch(page, s) {
   return page.evaluate((ms) => performance.timeOrigin + ms, s.first_frame_ms);
+}
+
+// The loop on the idle menu: once the background files are in and the loop sleeps, what it runs in
+// `ms` milliseconds. animationFrames counts the page's requestAnimationFrame callbacks (whoever
+// asked for them); frames and wakeups are the loop's own counts (app/web_main.cpp): its animation
+// frames and its runs outside one (an alarm, a wake-up).
+export async function idleLoop(page, ms, limit = 60000) {
+  await page.evaluate(() => Module.vc.workerChecked);
+  await waitForState(page, "the loop to fall asleep", (s) => s.loop.idle, limit);
+  return page.evaluate(async (ms) => {
+    const loop = () => JSON.parse(Module.UTF8ToString(Module._vc_state())).loop;
+    const ask = window.requestAnimationFrame;
+    let animationFrames = 0;
+    window.requestAnimationFrame = (callback) =>
+      ask.call(window, (t) => {
+        animationFrames++;
+        callback(t);
+      });
+    const before = loop();
+    const started = performance.now();
+    await new Promise((done) => setTimeout(done, ms));
+    const after = loop();
+    const seconds = (performance.now() - started) / 1000;
+    window.requestAnimationFrame = ask;
+    return {
+      seconds,
+      animationFrames,
+      frames: after.frames - before.frames,
+      wakeups: after.wakeups - before.wakeups,
+      idle: after.idle,
+    };
+  }, ms);
 }

@@ -27,6 +27,7 @@ class Button : public Widget {
   void arrange(TextMetrics& m, const Rect& r) override;
   void draw(Canvas& c) override;
   bool takes_pointer() const override { return true; }
+  bool takes_focus() const override { return enabled && focusable; }
   bool on_pointer(const InputEvent& ev) override;
   std::string text_content() const override { return text_; }
 
@@ -35,6 +36,7 @@ class Button : public Widget {
 
   std::function<void()> on_pressed;
   bool flat = false;
+  bool focusable = true;  // false: the focus keys pass it by (a title that is also a button)
   bool pressed = false;  // a press began on it and has not ended yet
 
  private:

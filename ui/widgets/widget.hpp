@@ -21,6 +21,8 @@ struct Size {
 
 enum class Align { BEGIN, CENTER, END };
 
+class Button;
+
 class Widget {
  public:
   virtual ~Widget() = default;
@@ -106,6 +108,9 @@ class Box : public Widget {
 
   Align align = Align::CENTER;
   double spacing;
+  // A row of steps ("-", value, "+"): Left and Right with the focus on it press its first and
+  // last button instead of moving the focus.
+  bool arrow_steps = false;
   Card card;
   // A column of buttons in one width, its widest button's, so that a long translation of one
   // button widens them all and the column's edges stay straight (menus).
@@ -140,4 +145,8 @@ class Panel : public Widget {
   Color background{0.07f, 0.07f, 0.09f};
   float background_alpha = 1.0f;  // 0: no background at all
   bool opaque = true;             // false for the root layer, which lets presses through
+  // The screen's keys: Escape (a gamepad's B) presses `back_button`; Enter presses
+  // `enter_button` wherever the focus is, unless a text field has it. Null: the key does nothing.
+  Button* back_button = nullptr;
+  Button* enter_button = nullptr;
 };

@@ -37,7 +37,7 @@ Color Main::_power_fruit_color(PowerFruitKind type, std::int64_t now_ms) {
 }
 
 Color Main::_food_color(const FoodItem& f) const {
-  if (!rotten_fruits_enabled) return FRUIT_FRESH;
+  if (!options.rotten_fruits_enabled) return FRUIT_FRESH;
   const double age = now() - f.spawn_time;
   if (age < ROTTEN_WARNING_AFTER) return FRUIT_FRESH;
   if (age < ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION) {

@@ -1,0 +1,41 @@
+// The game's loop in a desktop window: it gathers SDL's events, runs the loop's step
+// (app/loop_step.hpp) and sleeps as the step answers: until the next frame while something
+// changed or moves, until the next timer deadline (met to a fraction of a millisecond,
+// app/event_wait.hpp), or, with nothing to do, until the next event however long that takes.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/sdl_input.hpp"
+
+class Gamepads;
+class Main;
+class Platform;
+
+// The layout's base size: the window lays out at least 720 x 1280 layout pixels.
+inline constexpr double LAYOUT_W = 720.0;
+inline constexpr double LAYOUT_H = 1280.0;
+
+// What the loop did from `since` up to `until` (the benchmark of the idle loop reads it).
+struct LoopCounts {
+  double since = 0.0;  // on the platform's clock
+  double until = 0.0;
+  bool counts(double t) const { return t >= since && t < until; }
+  long wakeups = 0;  // returns from the loop's wait: an event, a deadline or a frame's time
+  long frames = 0;   // frames run
+  long paints = 0;   // frames painted and shown
+};
+
+struct WindowLoopOptions {
+  // A frame every 1/60 s whatever happens, as the loop once ran (the benchmark's reference).
+  bool every_frame = false;
+  LoopCounts* counts = nullptr;
+  // The gamepads plugged in now or later; none read when null.
+  Gamepads* gamepads = nullptr;
+};
+
+// Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is
+// the largest size the window may take (a larger one is brought back within it).
+void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point largest,
+                     Platform& platform, Main& game, WindowMapping mapping,
+                     const WindowLoopOptions& options = {});
