@@ -6,7 +6,15 @@
 void Main::_on_window_resized(double w, double h) {
   window_w = w;
   window_h = h;
+  const LayoutMode before = layout_mode;
   _apply_layout();
+  // The rows stay on screen through a game and under its game-over panel; a change of layout
+  // gives their texts the new layout's form at once ("0" upright where wide shows "Score: 0"),
+  // rather than at the next tick, which never comes once the game is over.
+  if (ui && layout_mode != before && app_state == AppState::PLAYING) {
+    _update_score_label();
+    _update_speed_label();
+  }
 }
 
 bool Main::run_frame() {
