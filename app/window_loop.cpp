@@ -39,6 +39,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   bool running = true;
 
   while (running) {
+    if (options.before_step && !options.before_step()) break;
     const double now = clock();
     const StepDone done = step.run(game, view, now >= next_frame);
     if (done.frame_ran) {
@@ -53,7 +54,8 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
     const NextRun& next = done.next;
     const double wake = next.at_next_frame ? std::min(next_frame, next.deadline) : next.deadline;
     SDL_Event ev;
-    const bool got = wait_event_until(wake, next.deadline <= wake, ev, clock);
+    const bool got =
+        wait_event_until(wake, options.exact_deadlines && next.deadline <= wake, ev, clock);
     if (counts && counts->counts(clock())) ++counts->wakeups;
     if (!got) continue;
     do {
@@ -67,7 +69,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
         step.invalidate();
-      } else {
+      } else if (options.take_input) {
         InputEvent input;
         if (translate_input(ev, mapping, input)) game.handle_input(input);
       }
