@@ -17,6 +17,7 @@
 #include "app/main.hpp"
 #include "app/window_loop.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_platform.hpp"
 
 namespace {
@@ -143,15 +144,21 @@ int main(int, char**) {
   with_stderr_quiet([&] {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   });
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  Gamepads gamepads;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Main game(platform);
   const WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
   game.window_h = mapping.layout_h;
   game.start_up();
 
-  run_window_loop(window, renderer, largest, platform, game, mapping);
+  WindowLoopOptions loop_options;
+  loop_options.gamepads = &gamepads;
+  run_window_loop(window, renderer, largest, platform, game, mapping, loop_options);
 
   platform.sound.reset();  // the loop is over: nothing plays from here on
+  gamepads.close_all();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

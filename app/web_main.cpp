@@ -38,12 +38,13 @@
 #include "app/main.hpp"
 #include "app/window_view.hpp"
 #include "audio/game_audio.hpp"
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 #include "core/utf8.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
@@ -82,6 +83,7 @@ struct WebApp {
   std::string locale;             // the game's language as the page was last told it
   int fonts_seen = 0;             // the fonts the text system has looked at
   bool rebuild_for_font = false;  // a font arrived; the widgets are built again on the menu
+  Gamepads gamepads;              // the browser's gamepads, through SDL's game controllers
 };
 
 WebApp* app = nullptr;
@@ -95,11 +97,16 @@ void handle_events(WebApp& a) {
         a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
         a.game->_on_window_resized(a.mapping.layout_w, a.mapping.layout_h);
       }
+      InputEvent left;  // the mouse leaving the page's canvas
+      if (translate_input(ev, a.mapping, left)) a.game->handle_input(left);
       a.step.invalidate();
       continue;
     }
+    if (a.gamepads.on_device_event(ev)) continue;
     InputEvent input;
-    if (translate_input(ev, a.mapping, input)) a.game->handle_input(input);
+    if (a.gamepads.translate(ev, input) || translate_input(ev, a.mapping, input)) {
+      a.game->handle_input(input);
+    }
   }
 }
 
@@ -350,6 +357,8 @@ int main(int, char**) {
     std::fprintf(stderr, "velvetcrawl: cannot draw in the page: %s\n", SDL_GetError());
     return 1;
   }
+  // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   app = new WebApp();
   WebApp& a = *app;
   int w, h;
@@ -369,7 +378,7 @@ int main(int, char**) {
   auto deferred = std::make_unique<DeferredAudio>(
       [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+        return SdlAudio::open(platform);
       },
       a.platform);
   a.sounds = deferred.get();

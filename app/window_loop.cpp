@@ -7,6 +7,7 @@
 #include "app/main.hpp"
 #include "app/window_view.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   WindowView view(renderer, canvas, mapping);
   LoopStep step(RESYNC_AFTER, options.every_frame);
   LoopCounts* counts = options.counts;
+  Gamepads* pads = options.gamepads;
   const auto clock = [&platform] { return platform.monotonic_seconds(); };
   double next_frame = clock();
   bool running = true;
@@ -68,10 +70,14 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
           mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
+        InputEvent left;  // the mouse leaving the window
+        if (translate_input(ev, mapping, left)) game.handle_input(left);
         step.invalidate();
-      } else if (options.take_input) {
+      } else if (options.take_input && !(pads && pads->on_device_event(ev))) {
         InputEvent input;
-        if (translate_input(ev, mapping, input)) game.handle_input(input);
+        if ((pads && pads->translate(ev, input)) || translate_input(ev, mapping, input)) {
+          game.handle_input(input);
+        }
       }
     } while (running && SDL_PollEvent(&ev));
   }

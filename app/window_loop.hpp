@@ -10,6 +10,7 @@
 
 #include "platform/sdl_input.hpp"
 
+class Gamepads;
 class Main;
 class Platform;
 
@@ -37,6 +38,8 @@ struct WindowLoopOptions {
   // Inputs go to the game; false: they are dropped, so that a pilot stays in charge.
   bool take_input = true;
   LoopCounts* counts = nullptr;
+  // The gamepads plugged in now or later; none read when null.
+  Gamepads* gamepads = nullptr;
   // Called before every step; the loop ends when it answers false.
   std::function<bool()> before_step;
 };

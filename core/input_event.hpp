@@ -11,12 +11,16 @@ enum class InputType {
   MOUSE_RELEASE,
   MOUSE_MOTION,
   MOUSE_WHEEL,
+  MOUSE_LEAVE,   // the mouse left the window: nothing is under it any more
   KEY_PRESS,
   TEXT_INPUT,    // committed text (UTF-8) for the focused field
   TEXT_EDITING,  // an input method's composition in progress; empty text ends it
 };
 
-enum class Key { NONE, UP, DOWN, LEFT, RIGHT, ENTER, KP_ENTER, BACKSPACE, ESCAPE, TAB, CHARACTER };
+// ACTIVATE is a gamepad's A button: it presses the focused button and means nothing else.
+enum class Key {
+  NONE, UP, DOWN, LEFT, RIGHT, ENTER, KP_ENTER, BACKSPACE, ESCAPE, TAB, CHARACTER, ACTIVATE
+};
 
 struct InputEvent {
   InputType type = InputType::KEY_PRESS;
@@ -24,6 +28,7 @@ struct InputEvent {
   double wheel = 0.0;       // MOUSE_WHEEL: positive scrolls the content down
   Key key = Key::NONE;
   bool ctrl = false;        // a shortcut modifier (Ctrl or Cmd) is held with the key
+  bool shift = false;       // Shift is held with the key (Shift+Tab goes back)
   std::string text;         // KEY_PRESS of Key::CHARACTER, TEXT_INPUT, TEXT_EDITING (UTF-8)
 };
 

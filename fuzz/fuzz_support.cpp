@@ -118,11 +118,11 @@ void Game::play_checked(long max_ticks) {
     if (!(next < 1e300)) break;  // nothing left to happen
     if (next > platform.virtual_now) platform.virtual_now = next;
     const bool is_tick = main.mutable_round().move_timer.running() && main.mutable_round().move_timer.deadline() <= next;
-    if (is_tick) checker.before_tick(main);
+    if (is_tick) checker.before_tick(main.round());
     main.fire_next_due_timer();
     if (!is_tick) continue;
     ++ticks;
-    for (const std::string& what : checker.after_tick(main)) {
+    for (const std::string& what : checker.after_tick(main.round())) {
       broken("tick " + std::to_string(ticks) + ": " + what);
     }
   }

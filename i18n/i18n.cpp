@@ -9,7 +9,7 @@
 
 #include "i18n/csv.hpp"
 #include "i18n/format.hpp"
-#include "platform/file_store.hpp"
+#include "core/whole_file.hpp"
 
 namespace {
 

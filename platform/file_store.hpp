@@ -13,10 +13,7 @@
 #include <string_view>
 
 #include "core/data_file.hpp"
-
-// The whole content of a regular file, or nothing when it is missing, is not a regular file, or
-// cannot be read. Opening it never blocks.
-std::optional<std::string> read_whole_file(const std::string& path);
+#include "core/whole_file.hpp"
 
 // Writes the content to a new temporary file of its own in the same folder (created exclusively,
 // never through a link), flushes it to disk, gives it the mode of the file it replaces, and

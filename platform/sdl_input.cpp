@@ -50,6 +50,7 @@ bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& ou
       out.type = InputType::KEY_PRESS;
       out.key = key_of(ev.key.keysym.sym);
       out.ctrl = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      out.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
       const SDL_Keycode sym = ev.key.keysym.sym;
       if (out.key == Key::NONE && sym >= 32 && sym < 127) {
         out.key = Key::CHARACTER;
@@ -98,6 +99,9 @@ bool translate_input(const SDL_Event& ev, const WindowMapping& m, InputEvent& ou
       out.x = ev.motion.x * window_to_layout;
       out.y = ev.motion.y * window_to_layout;
       return true;
+    case SDL_WINDOWEVENT:
+      out.type = InputType::MOUSE_LEAVE;
+      return ev.window.event == SDL_WINDOWEVENT_LEAVE;
     default:
       return false;
   }

@@ -15,15 +15,18 @@ find_path(VC_HEADERS_DIR nlohmann/json.hpp PATHS "${VC_WEB_PREFIX}/include" NO_D
 
 add_compile_options(-Wall -Wextra)
 
-# The same core as the desktop's vc_core, from the same folders.
-file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp game/*.cpp app/main_*.cpp app/screens/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp
-  records/*.cpp settings/*.cpp tracks/*.cpp audio/*.cpp)
-add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
-target_include_directories(vc_core PUBLIC ${CMAKE_SOURCE_DIR})
+# The same rules and core as the desktop's vc_rules and vc_core, from the same folders.
+file(GLOB VC_RULES_SOURCES CONFIGURE_DEPENDS core/*.cpp tracks/*.cpp game/*.cpp)
+add_library(vc_rules STATIC ${VC_RULES_SOURCES})
+target_include_directories(vc_rules PUBLIC ${CMAKE_SOURCE_DIR})
 # nlohmann and fmt are header-only here (their headers copied into the prefix).
-target_include_directories(vc_core SYSTEM PUBLIC "${VC_HEADERS_DIR}")
-target_link_libraries(vc_core PUBLIC "${VC_UNIBREAK_LIB}" ZLIB::ZLIB)
+target_include_directories(vc_rules SYSTEM PUBLIC "${VC_HEADERS_DIR}")
+target_link_libraries(vc_rules PUBLIC ZLIB::ZLIB)
+file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
+  app/main_*.cpp app/screens/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp
+  settings/*.cpp audio/*.cpp)
+add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
+target_link_libraries(vc_core PUBLIC vc_rules "${VC_UNIBREAK_LIB}")
 target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
   VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FMT_HEADER_ONLY=1)
 
@@ -44,7 +47,8 @@ add_custom_target(vc_web_fonts DEPENDS ${VC_WEB_FONT_FILES})
 set(VC_LINK "${CMAKE_BINARY_DIR}/link")
 set(VC_SITE "${CMAKE_BINARY_DIR}/site")
 add_executable(velvetcrawl app/web_main.cpp app/loop_step.cpp platform/web_platform.cpp platform/web_audio.cpp
-  platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_audio.cpp)
+  platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_gamepad.cpp
+  platform/sdl_audio.cpp)
 target_link_libraries(velvetcrawl PRIVATE vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
 set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_LINK}")

@@ -115,6 +115,7 @@ void add_step_row(Main& m, Column* list, const std::string& key, void (*minus)(M
                   void (*plus)(Main&)) {
   Row* row = list->add<Row>(STEP_GAP);
   row->set_min_size({ROW_W, ROW_H});
+  row->arrow_steps = true;
   Button* down = row->add<Button>("-", STEP_BUTTON_FONT);
   down->id = key + ":minus";
   down->set_min_size({STEP_BUTTON_SIDE, STEP_BUTTON_SIDE});
@@ -142,6 +143,7 @@ void Main::_build_options_screen(Column* column) {
                                &Main::_on_options_title_tapped);
   title->id = TITLE_ID;
   title->flat = true;
+  title->focusable = false;
   _set_btn_icon(title, "gear", TITLE_ICON_MAX_W);
 
   ScrollArea* scroll = column->add<ScrollArea>();

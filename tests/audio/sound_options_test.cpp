@@ -2,7 +2,7 @@
 // music.
 #include <cmath>
 
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 #include "tests/audio/audio_fixture.hpp"
 
 namespace vc_audio_test {

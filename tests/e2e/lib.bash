@@ -12,12 +12,18 @@ start_xvfb() {
   export DISPLAY=":${n}"
 }
 
-# Waits until a window with the game's title is mapped; prints its id.
+# Waits until a window with the game's title is mapped; prints its id. The pointer, which starts
+# in the screen's middle and so on a button of the window, then goes to the screen's corner, out
+# of the window: no button is lit unless a test moves the mouse onto it.
 wait_for_window() {
   local i wid
   for i in $(seq 1 100); do
     wid=$(xdotool search --onlyvisible --name "Velvet Crawl" 2>/dev/null | head -n 1)
-    if [ -n "$wid" ]; then echo "$wid"; return 0; fi
+    if [ -n "$wid" ]; then
+      xdotool mousemove 0 0
+      echo "$wid"
+      return 0
+    fi
     sleep 0.1
   done
   return 1

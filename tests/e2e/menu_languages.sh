@@ -29,6 +29,9 @@ for w in json.loads(sys.stdin.readline())["widgets"]:
 GAME_PID=$!
 WID=$(wait_for_window) || { echo "the window never appeared"; cat "$E2E_TMP/game.log"; exit 1; }
 sleep 0.5
+# The mouse rests on the button from the first picture on, so that every picture shows it lit.
+xdotool mousemove --window "$WID" $LANG_CENTER
+sleep 0.3
 
 for i in 0 1 2 3 4 5 6 7; do
   import -window "$WID" "$E2E_TMP/menu_$i.png"

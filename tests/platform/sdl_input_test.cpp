@@ -61,4 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                     600}),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
+// Of the window's own events only the mouse leaving it is input: the hover ends with it.
+TEST(WindowEventInputTest, OnlyTheMouseLeavingTheWindowIsInput) {
+  const WindowMapping m = mapping_for_sizes(720, 1280, 720, 1280, 720, 1280);
+  struct Case {
+    Uint8 event;
+    bool input;
+  };
+  const Case cases[] = {{SDL_WINDOWEVENT_LEAVE, true},
+                        {SDL_WINDOWEVENT_ENTER, false},
+                        {SDL_WINDOWEVENT_RESIZED, false},
+                        {SDL_WINDOWEVENT_FOCUS_LOST, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.event));
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = c.event;
+    InputEvent in;
+    EXPECT_EQ(translate_input(ev, m, in), c.input);
+    if (c.input) {
+      EXPECT_EQ(in.type, InputType::MOUSE_LEAVE);
+    }
+  }
+}
+
 }  // namespace

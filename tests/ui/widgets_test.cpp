@@ -284,7 +284,7 @@ class WrapTextTest : public ::testing::Test {
 };
 
 TEST_F(WrapTextTest, JapaneseWrapsBetweenCharacters) {
-  const std::string text = "あいうえおかきくけこ";
+  const std::string text = "あいうえおかきくけこさ";
   const std::vector<std::string> chars = characters(text);
   const auto lines = wrap_text(metrics, text, SIZE, wide(4), "ja");
   std::vector<std::string> expected;

@@ -70,9 +70,11 @@ Driver::Driver(Main& main, HeadlessPlatform& platform)
   runner_.after_frame = [this] { lay_out(); };
   commands_ = {{"advance", &Driver::advance},
                {"key", &Driver::key},
+               {"gamepad", &Driver::gamepad},
                {"touch", &Driver::touch},
                {"swipe", &Driver::swipe},
                {"click", &Driver::click},
+               {"mouse", &Driver::mouse},
                {"press", &Driver::press},
                {"type", &Driver::type},
                {"screen", &Driver::screen},
@@ -162,9 +164,15 @@ bool Driver::key(const json& cmd, json&, std::string& err) {
                 "\"key\" must be up, down, left, right, enter, kp_enter, backspace, escape, "
                 "tab or one character");
   }
+  bool shift = false;
+  if (cmd.contains("shift")) {
+    std::string why;
+    if (!read_value(cmd["shift"], shift, why)) return fail(err, "\"shift\": " + why);
+  }
   InputEvent ev;
   ev.type = InputType::KEY_PRESS;
   ev.key = key;
+  ev.shift = shift;
   if (key == Key::CHARACTER) ev.text = k->get<std::string>();
   lay_out();
   deliver(ev);
@@ -175,6 +183,71 @@ bool Driver::key(const json& cmd, json&, std::string& err) {
     text.text = ev.text;
     deliver(text);
   }
+  return true;
+}
+
+bool Driver::gamepad(const json& cmd, json&, std::string& err) {
+  static const std::map<std::string, SDL_GameControllerButton> buttons = {
+      {"a", SDL_CONTROLLER_BUTTON_A},
+      {"b", SDL_CONTROLLER_BUTTON_B},
+      {"x", SDL_CONTROLLER_BUTTON_X},
+      {"y", SDL_CONTROLLER_BUTTON_Y},
+      {"start", SDL_CONTROLLER_BUTTON_START},
+      {"back", SDL_CONTROLLER_BUTTON_BACK},
+      {"dpad_up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+      {"dpad_down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+      {"dpad_left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+      {"dpad_right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+  constexpr SDL_JoystickID PAD = 0;
+  std::string why;
+  bool connect = false, disconnect = false;
+  if (cmd.contains("connect") && !read_value(cmd["connect"], connect, why)) {
+    return fail(err, "\"connect\": " + why);
+  }
+  if (cmd.contains("disconnect") && !read_value(cmd["disconnect"], disconnect, why)) {
+    return fail(err, "\"disconnect\": " + why);
+  }
+  SDL_Event ev{};
+  if (cmd.contains("button")) {
+    const json& b = cmd["button"];
+    const auto it = b.is_string() ? buttons.find(b.get<std::string>()) : buttons.end();
+    if (it == buttons.end()) {
+      return fail(err, "\"button\" must be a, b, x, y, start, back, dpad_up, dpad_down, "
+                       "dpad_left or dpad_right");
+    }
+    ev.type = SDL_CONTROLLERBUTTONDOWN;
+    ev.cbutton.which = PAD;
+    ev.cbutton.button = static_cast<Uint8>(it->second);
+    ev.cbutton.state = SDL_PRESSED;
+  } else if (cmd.contains("axis")) {
+    const json& a = cmd["axis"];
+    const std::string name = a.is_string() ? a.get<std::string>() : std::string();
+    if (name != "leftx" && name != "lefty") return fail(err, "\"axis\" must be leftx or lefty");
+    const json* v = member(cmd, "value", err);
+    if (!v) return false;
+    double value = 0.0;
+    if (!read_value(*v, value, why)) return fail(err, "\"value\": " + why);
+    if (!(value >= -1.0 && value <= 1.0)) return fail(err, "\"value\" must be from -1 to 1");
+    ev.type = SDL_CONTROLLERAXISMOTION;
+    ev.caxis.which = PAD;
+    ev.caxis.axis = static_cast<Uint8>(name == "leftx" ? SDL_CONTROLLER_AXIS_LEFTX
+                                                       : SDL_CONTROLLER_AXIS_LEFTY);
+    ev.caxis.value = static_cast<Sint16>(value < 0 ? value * 32768.0 : value * 32767.0);
+  } else if (!connect && !disconnect) {
+    return fail(err, "a gamepad command needs \"button\", \"axis\", \"connect\" or \"disconnect\"");
+  }
+  if (disconnect) {
+    // Pulled out: the stick it held comes to rest with it.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = PAD;
+    gamepads_.on_device_event(removed);
+    return true;
+  }
+  if (ev.type == 0) return true;  // plugged in: nothing to deliver until it is used
+  InputEvent input;
+  lay_out();
+  if (gamepads_.translate(ev, input)) deliver(input);
   return true;
 }
 
@@ -237,6 +310,14 @@ bool Driver::click(const json& cmd, json&, std::string& err) {
   lay_out();
   send(InputType::MOUSE_PRESS, x, y);
   send(InputType::MOUSE_RELEASE, x, y);
+  return true;
+}
+
+bool Driver::mouse(const json& cmd, json&, std::string& err) {
+  double x = 0.0, y = 0.0;
+  if (!read_pos(cmd, "pos", x, y, err)) return false;
+  lay_out();
+  send(InputType::MOUSE_MOTION, x, y);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/headless_runner.hpp"
+#include "platform/headless_platform.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "tools/vc_driver/call_registry.hpp"
 #include "tools/vc_driver/json_forms.hpp"
@@ -27,9 +29,11 @@ class Driver {
 
   bool advance(const json& cmd, json& answer, std::string& err);
   bool key(const json& cmd, json& answer, std::string& err);
+  bool gamepad(const json& cmd, json& answer, std::string& err);
   bool touch(const json& cmd, json& answer, std::string& err);
   bool swipe(const json& cmd, json& answer, std::string& err);
   bool click(const json& cmd, json& answer, std::string& err);
+  bool mouse(const json& cmd, json& answer, std::string& err);
   bool press(const json& cmd, json& answer, std::string& err);
   bool type(const json& cmd, json& answer, std::string& err);
   bool screen(const json& cmd, json& answer, std::string& err);
@@ -60,6 +64,8 @@ class Driver {
   HeadlessRunner runner_;
   CallRegistry calls_;
   std::map<std::string, Handler> commands_;
+  // The driver's one gamepad, its events made as SDL's game controller interface delivers them.
+  Gamepads gamepads_;
   bool quit_ = false;
   // Where the next `audio` answer's effect log starts in the recording device's calls.
   std::size_t sfx_log_from_ = 0;

@@ -22,13 +22,19 @@ std::string describe(const Widget* w) {
 json screen_widgets(const Main& main) {
   json out = json::array();
   if (!main.ui) return out;
-  main.ui->visit_visible([&out](Widget& w) {
+  const Widget* focused = main.ui->focused();
+  const bool ring = main.ui->focus_ring_shown();
+  main.ui->visit_visible([&out, focused, ring](Widget& w) {
     if (w.id.empty()) return;
+    const bool has_focus = &w == focused && w.is_visible_in_tree();
     out.push_back({{"id", w.id},
                    {"type", w.type_name()},
                    {"text", w.text_content()},
                    {"rect", rect_json(w.rect)},
-                   {"enabled", w.enabled}});
+                   {"enabled", w.enabled},
+                   {"hovered", w.hovered},
+                   {"focused", has_focus},
+                   {"focus_ring", has_focus && ring}});
   });
   return out;
 }

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "game/board_mask.hpp"
-#include "app/main.hpp"
+#include "game/round.hpp"
 
 class InvariantChecker {
  public:
   // Remembers what the next check compares with (the fruit and the covered cells before a tick).
-  void before_tick(const Main& game);
+  void before_tick(const Round& round);
   // Every broken rule, one line each; empty when all hold.
-  std::vector<std::string> after_tick(const Main& game) const;
+  std::vector<std::string> after_tick(const Round& round) const;
 
  private:
   std::vector<FoodItem> food_before_;

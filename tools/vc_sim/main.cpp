@@ -1,22 +1,20 @@
-// vc-sim: plays autoplay games headless in virtual time and checks the board's rules after every
-// movement tick. Prints one line per game, then the totals and the simulation's speed.
+// vc-sim: plays autoplay games on a Round alone, in the round's own time, and checks the board's
+// rules after every movement tick. Prints one line per game, then the totals and the simulation's
+// speed. It links the rules library only: no screens, no stores, no platform.
 //
 //   vc-sim [--games N] [--seed N] [--power-fruits] [--wide] [--rotten] [--mouse] [--levels]
 //          [--food-count N] [--max-speed MPS] [--max-ticks N] [--quiet]
 //
 // A broken rule is printed with the seed and tick that reproduce it, and the exit code is 1.
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "app/main.hpp"
-#include "platform/headless_platform.hpp"
+#include "game/round.hpp"
 #include "tools/vc_sim/invariants.hpp"
 
 namespace {
@@ -101,53 +99,49 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Options opt = parse(argc, argv);
-  const auto data_dir = std::filesystem::temp_directory_path() /
-                        ("vc-sim-" + std::to_string(static_cast<long>(::getpid())));
-  std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
 
-  HeadlessPlatform platform(data_dir.string(), VC_SOURCE_DIR, opt.seed, 1700000000);
-  platform.fail_writes = true;  // simulated games store nothing
-  Main game(platform);
-  game.build_widgets = false;
-  game.start_up();
-  game.power_fruits_enabled = opt.power_fruits;
-  game.wide_fruit_enabled = opt.wide;
-  game.rotten_fruits_enabled = opt.rotten;
-  game.mouse_hunt_enabled = opt.mouse;
-  game.levels_enabled = opt.levels;
-  game.food_count = opt.food_count;
-  game.max_speed_mps = opt.max_speed;
+  // The game seeds its round once, from the platform's seed, and every game after draws on.
+  Round round;
+  round.seed(opt.seed);
+  round.options.power_fruits_enabled = opt.power_fruits;
+  round.options.wide_fruit_enabled = opt.wide;
+  round.options.rotten_fruits_enabled = opt.rotten;
+  round.options.mouse_hunt_enabled = opt.mouse;
+  round.options.levels_enabled = opt.levels;
+  round.options.food_count = opt.food_count;
+  round.options.max_speed_mps = opt.max_speed;
+  round.options.auto_play = true;
 
   InvariantChecker checker;
+  std::vector<RoundEvent> events;  // drained and let go of: nobody here listens
   long total_ticks = 0, violations = 0;
   long long total_score = 0;
   const auto started = std::chrono::steady_clock::now();
 
   for (long g = 0; g < opt.games && violations == 0; ++g) {
-    game._on_autoplay_menu_pressed();
+    round._start_new_game();
     long ticks = 0;
-    while (!game.round().game_over && ticks < opt.max_ticks) {
-      const double next = game.next_deadline();
+    while (!round.game_over && ticks < opt.max_ticks) {
+      const double next = round.next_deadline();
       if (!(next < 1e300)) break;  // nothing left to happen
-      if (next > platform.virtual_now) platform.virtual_now = next;
-      const bool is_tick = game.round().move_timer.running() && game.round().move_timer.deadline() <= next;
-      if (is_tick) checker.before_tick(game);
-      game.fire_next_due_timer();
+      const bool is_tick = round.move_timer.running() && round.move_timer.deadline() <= next;
+      if (is_tick) checker.before_tick(round);
+      round.fire_next_due(next);
+      round.take_events(events);
       if (!is_tick) continue;
       ++ticks;
-      for (const std::string& what : checker.after_tick(game)) {
+      for (const std::string& what : checker.after_tick(round)) {
         std::printf("VIOLATION seed=%llu game=%ld tick=%ld: %s\n", opt.seed, g + 1, ticks, what.c_str());
         ++violations;
       }
       if (violations) break;
     }
     total_ticks += ticks;
-    total_score += game.round().score;
+    total_score += round.score;
     if (!opt.quiet) {
-      std::printf("game %ld: score %d length %zu level %d cause %s ticks %ld\n", g + 1, game.round().score,
-                  game.round().snake.size(), game.round().current_level,
-                  game.round().game_over ? death_cause_name(game.round().last_end_game_cause.value_or(DeathCause::WALL)) : "none (tick limit)",
+      std::printf("game %ld: score %d length %zu level %d cause %s ticks %ld\n", g + 1, round.score,
+                  round.snake.size(), round.current_level,
+                  round.game_over ? death_cause_name(round.last_end_game_cause.value_or(DeathCause::WALL)) : "none (tick limit)",
                   ticks);
     }
   }
@@ -156,6 +150,5 @@ int main(int argc, char** argv) {
   std::printf("games %ld ticks %ld mean score %.2f violations %ld ticks/s %.0f\n", opt.games,
               total_ticks, opt.games ? static_cast<double>(total_score) / opt.games : 0.0, violations,
               seconds > 0 ? total_ticks / seconds : 0.0);
-  std::filesystem::remove_all(data_dir, ec);
   return violations == 0 ? 0 : 1;
 }

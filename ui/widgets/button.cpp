@@ -64,9 +64,17 @@ void Button::arrange(TextMetrics& m, const Rect& r) {
 
 void Button::draw(Canvas& c) {
   if (!flat) {
-    const Color fill = !enabled ? theme::BUTTON_DISABLED : pressed ? theme::BUTTON_PRESSED : theme::BUTTON;
+    // The mouse resting on a button lights it and its edge; a press lights it further.
+    const bool lit = enabled && hovered && !pressed;
+    const Color fill = !enabled ? theme::BUTTON_DISABLED
+                       : pressed ? theme::BUTTON_PRESSED
+                       : lit     ? theme::BUTTON_HOVER
+                                 : theme::BUTTON;
     c.fill_rect(rect.x, rect.y, rect.w, rect.h, fill);
-    if (enabled) c.fill_rect(rect.x, rect.y + rect.h - 3, rect.w, 3, theme::BUTTON_EDGE);
+    if (enabled) {
+      c.fill_rect(rect.x, rect.y + rect.h - 3, rect.w, 3,
+                  lit ? theme::BUTTON_EDGE_HOVER : theme::BUTTON_EDGE);
+    }
   } else if (pressed) {
     c.fill_rect(rect.x, rect.y, rect.w, rect.h, theme::BUTTON_PRESSED, 0.5f);
   }

@@ -1,6 +1,6 @@
 // A button: text (shown in the bounded form of text_layout.hpp), an optional icon of limited
-// width, a disabled state and a flat style. It fires when a press that began on it is released on
-// it.
+// width, a disabled state and a flat style (which shows no hover: it passes for a title). It fires
+// when a press that began on it is released on it, whatever the mouse did before.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,7 @@ class Button : public Widget {
   void arrange(TextMetrics& m, const Rect& r) override;
   void draw(Canvas& c) override;
   bool takes_pointer() const override { return true; }
+  bool takes_focus() const override { return enabled && focusable; }
   bool on_pointer(const InputEvent& ev) override;
   std::string text_content() const override { return text_; }
 
@@ -35,6 +36,7 @@ class Button : public Widget {
 
   std::function<void()> on_pressed;
   bool flat = false;
+  bool focusable = true;  // false: the focus keys pass it by (a title that is also a button)
   bool pressed = false;  // a press began on it and has not ended yet
 
  private:

@@ -36,11 +36,13 @@ void Label::set_wrap(bool wrap) {
 
 const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
   const double w = wrap_ ? width : 0.0;
-  if (!lines_valid_ || w != lines_width_) {
-    lay_out_text(m, text_, font_size_, w, wrap_language(), lines_);
+  if (!lines_valid_ || w != lines_width_ || align != lines_align_) {
+    const TextStyle style{.balanced = align == Align::CENTER, .hanging_lists = align == Align::BEGIN};
+    lay_out_text(m, text_, font_size_, w, wrap_language(), style, lines_, indents_);
     line_widths_.clear();
     for (const std::string& line : lines_) line_widths_.push_back(m.text_width(line, font_size_));
     lines_width_ = w;
+    lines_align_ = align;
     lines_valid_ = true;
   }
   return lines_;
@@ -50,7 +52,7 @@ Size Label::measure(TextMetrics& m, double avail_w) {
   const double wrap_w = min_size.w > 0 ? min_size.w : avail_w;
   const auto& ls = lines(m, wrap_w);
   double w = 0;
-  for (double lw : line_widths_) w = std::max(w, lw);
+  for (std::size_t i = 0; i < ls.size(); ++i) w = std::max(w, indents_[i] + line_widths_[i]);
   if (wrap_) w = std::max(w, wrap_w > 0 ? wrap_w : w);
   const double h = m.line_height(font_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
   return {std::max(w, min_size.w), std::max(h, min_size.h)};
@@ -69,7 +71,7 @@ void Label::draw(Canvas& c) {
   const double block = lh * static_cast<double>(lines_.size());
   double y = rect.y + (rect.h - block) / 2.0;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    double x = rect.x;
+    double x = rect.x + indents_[i];
     if (align == Align::CENTER) x += (rect.w - line_widths_[i]) / 2.0;
     if (align == Align::END) x += rect.w - line_widths_[i];
     if (!lines_[i].empty()) c.draw_text(x, y, lines_[i], font_size_, color, opacity);

@@ -19,7 +19,9 @@ class Label : public Widget {
   void set_font_size(int size);
   int font_size() const { return font_size_; }
   // Wraps at word boundaries (between characters in Japanese and Chinese) to the label's width:
-  // its minimum width when it has one, else the width its container offers.
+  // its minimum width when it has one, else the width its container offers. A centred label
+  // balances its lines; in a label aligned at the start, a list item ("– ", "・") wraps under its
+  // text.
   void set_wrap(bool wrap);
 
   Size measure(TextMetrics& m, double avail_w) override;
@@ -39,10 +41,13 @@ class Label : public Widget {
   std::string text_;
   int font_size_ = 24;
   bool wrap_ = false;
-  // The lines for the last width asked, kept until the text, size or width changes.
+  // The lines for the last width and alignment asked, kept until the text, size, width or
+  // alignment changes; each with its indent and its width.
   std::vector<std::string> lines_;
   double lines_width_ = -1;
+  Align lines_align_ = Align::BEGIN;
   bool lines_valid_ = false;
+  std::vector<double> indents_;
   std::vector<double> line_widths_;
   double line_height_cache_ = 0;
 };

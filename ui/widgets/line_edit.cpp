@@ -185,9 +185,6 @@ bool LineEdit::on_key(const InputEvent& ev) {
         return true;
       }
       return true;  // the character itself arrives as TEXT_INPUT
-    case Key::UP:
-    case Key::DOWN:
-      return true;  // the field keeps the arrows: they must not steer a snake behind it
     default:
       return false;
   }

@@ -65,3 +65,11 @@ bool ScrollArea::on_pointer(const InputEvent& ev) {
   }
   return true;
 }
+
+bool ScrollArea::on_key(const InputEvent& ev) {
+  if (ev.type != InputType::KEY_PRESS) return false;
+  const double before = offset_;
+  if (ev.key == Key::UP) scroll_by(-KEY_STEP);
+  if (ev.key == Key::DOWN) scroll_by(KEY_STEP);
+  return offset_ != before;
+}

@@ -144,11 +144,9 @@ bool TextEdit::on_key(const InputEvent& ev) {
         if (!insert_text(paste_source()) && on_refused) on_refused();
       }
       return true;
-    case Key::UP:
-    case Key::DOWN:
     case Key::LEFT:
     case Key::RIGHT:
-      return true;
+      return true;  // Up and Down leave the field for the focus to move
     default:
       return false;
   }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/utf8.hpp"
+#include "ui/widgets/line_rules.hpp"
 
 namespace {
 
@@ -110,12 +111,30 @@ std::size_t last_fitting(std::size_t first, std::size_t last, Fits&& fits) {
   return ok;
 }
 
+// Whether the characters [from, to) of `text` (starting at `starts`) are a character or two at
+// most, leaving out spaces, line breaks and closing punctuation ("10!", "上。").
+bool is_runt(std::string_view text, const std::vector<std::size_t>& starts, std::size_t from,
+             std::size_t to) {
+  std::size_t chars = 0;
+  for (std::size_t k = from; k < to && chars <= 2; ++k) {
+    const char32_t c = utf8_decode(text, starts[k]);
+    if (c != ' ' && c != '\t' && !is_line_break(text.substr(starts[k], starts[k + 1] - starts[k])) &&
+        !is_closing_mark(c)) {
+      ++chars;
+    }
+  }
+  return chars <= 2;
+}
+
 // What laying out keeps between texts, so that laying out again allocates nothing.
 struct Scratch {
   std::string shown;
   std::vector<char> brks;
-  std::vector<std::size_t> starts;  // the byte offset of every character, then the size
-  std::vector<std::size_t> ends;    // the characters after which a line may end
+  std::vector<std::size_t> starts;     // the byte offset of every character, then the size
+  std::vector<std::size_t> ends;       // the characters after which a line may end
+  std::vector<std::size_t> line_ends;  // the ends of a paragraph's lines
+  std::vector<std::size_t> trial;      // the same at a width tried while balancing
+  std::vector<double> indents;         // for the callers that want no indents
 };
 
 Scratch& scratch() {
@@ -129,6 +148,173 @@ void set_line(std::vector<std::string>& lines, std::size_t& count, std::string_v
   lines[count].assign(line);
   if (ellipsis) lines[count].append(ELLIPSIS);
   ++count;
+}
+
+// Balancing halves the range of widths between half the width and the whole width, down to half
+// a pixel: at most a dozen tries, even on the widest window.
+constexpr int BALANCE_STEPS = 12;
+constexpr double BALANCE_PRECISION = 0.5;
+
+// A hanging indent wider than this part of the width would leave too little for the text.
+constexpr double MAX_INDENT_SHARE = 1.0 / 3.0;
+
+void lay_out(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
+             const std::string& lang, const TextStyle& style, std::vector<std::string>& lines,
+             std::vector<double>& indents, ShownPart part) {
+  static std::once_flag once;
+  std::call_once(once, [] { init_linebreak(); });
+
+  Scratch& sc = scratch();
+  shown_text(text, sc.shown, part);
+  const std::string_view shown = sc.shown;
+  std::size_t count = 0;
+  indents.clear();
+  auto add_line = [&](std::string_view line, double indent = 0, bool ellipsis = false) {
+    set_line(lines, count, line, ellipsis);
+    indents.push_back(indent);
+  };
+  if (shown.empty()) {
+    lines.clear();
+    return;
+  }
+
+  sc.starts.clear();
+  bool must_break = false;
+  for (std::size_t i = 0; i < shown.size();) {
+    sc.starts.push_back(i);
+    std::size_t kept;
+    const std::size_t end = utf8_cluster_end(shown, i, 0, kept);
+    must_break = must_break || is_line_break(shown.substr(i, end - i));
+    i = end;
+  }
+  sc.starts.push_back(shown.size());
+  const std::size_t n = sc.starts.size() - 1;  // characters
+  auto piece = [&](std::size_t from, std::size_t to) {
+    return shown.substr(sc.starts[from], sc.starts[to] - sc.starts[from]);
+  };
+
+  if (max_width <= 0 && !must_break) {
+    // One line, as it stands (every HUD text): no line breaker needed.
+    std::string_view line = piece(0, std::min(n, MAX_LINE_CHARS));
+    if (n <= MAX_LINE_CHARS) {
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    }
+    add_line(line, 0, n > MAX_LINE_CHARS);
+    lines.resize(count);
+    return;
+  }
+
+  sc.brks.resize(shown.size());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(shown.data()), shown.size(), lang.c_str(),
+                      sc.brks.data());
+  // The break after character k is read at its last byte.
+  auto brk_after = [&](std::size_t k) -> char& { return sc.brks[sc.starts[k + 1] - 1]; };
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    char& b = brk_after(k);
+    if (b == LINEBREAK_ALLOWBREAK && (never_ends_line(utf8_decode(shown, sc.starts[k])) ||
+                                      never_starts_line(utf8_decode(shown, sc.starts[k + 1])))) {
+      b = LINEBREAK_NOBREAK;
+    }
+  }
+  auto fits = [&](std::size_t from, std::size_t to, double width) {
+    return metrics.text_width(trim_trailing_spaces(piece(from, to)), font_size) <= width + 0.01;
+  };
+  // The ends of the greedy lines of the paragraph [from, to), its first line `width` wide and
+  // the later ones `indent` narrower, into `out`: at most `most` lines.
+  auto break_lines = [&](std::size_t from, std::size_t to, double width, double indent,
+                         std::size_t most, std::vector<std::size_t>& out) {
+    out.clear();
+    for (std::size_t p = from; p < to && out.size() < most;) {
+      const double w = p == from ? width : width - indent;
+      // The line ends after MAX_LINE_CHARS characters at the latest; before that, where a break
+      // is allowed.
+      sc.ends.clear();
+      std::size_t limit = p;
+      while (limit < to && limit - p < MAX_LINE_CHARS) {
+        if (brk_after(limit++) == LINEBREAK_ALLOWBREAK && limit < to) sc.ends.push_back(limit);
+      }
+      sc.ends.push_back(limit);
+      std::size_t end;
+      if (fits(p, sc.ends[0], w)) {
+        end = sc.ends[last_fitting(0, sc.ends.size(),
+                                   [&](std::size_t k) { return fits(p, sc.ends[k], w); })];
+      } else if (sc.ends[0] == p + 1 || !fits(p, p + 1, w)) {
+        end = p + 1;  // a line holds one character however wide it is
+      } else {
+        // A word too wide for a line of its own is cut between characters.
+        end = last_fitting(p + 1, sc.ends[0], [&](std::size_t k) { return fits(p, k, w); });
+      }
+      out.push_back(end);
+      p = end;
+    }
+  };
+
+  std::size_t pos = 0;
+  while (pos < n) {
+    if (max_width <= 0) {
+      // The line ends at its first forced break or after MAX_LINE_CHARS characters.
+      std::size_t limit = pos;
+      bool forced = false;
+      while (limit < n && limit - pos < MAX_LINE_CHARS) {
+        if (brk_after(limit++) == LINEBREAK_MUSTBREAK) {
+          forced = true;
+          break;
+        }
+      }
+      const bool capped = !forced && limit < n;
+      add_line(trim_trailing_spaces(piece(pos, limit)), 0, capped);
+      if (capped) {
+        // The rest of a line too long to show is left out, up to its line break.
+        while (limit < n && brk_after(limit++) != LINEBREAK_MUSTBREAK) {
+        }
+      }
+      pos = limit;
+      continue;
+    }
+    // The paragraph: up to its forced break, which it holds.
+    std::size_t end = pos;
+    while (end < n && brk_after(end++) != LINEBREAK_MUSTBREAK) {
+    }
+    double indent = 0;
+    if (style.hanging_lists) {
+      const std::size_t mark = list_mark_bytes(piece(pos, end));
+      if (mark > 0) indent = metrics.text_width(shown.substr(sc.starts[pos], mark), font_size);
+      if (indent > MAX_INDENT_SHARE * max_width) indent = 0;
+    }
+    break_lines(pos, end, max_width, indent, n, sc.line_ends);
+    const std::size_t greedy = sc.line_ends.size();
+    if (style.balanced && greedy > 1 && count + greedy <= MAX_BALANCED_LINES) {
+      // The narrowest width that keeps as many lines.
+      double lo = max_width / 2, hi = max_width;
+      for (int step = 0; step < BALANCE_STEPS && hi - lo > BALANCE_PRECISION; ++step) {
+        const double mid = (lo + hi) / 2;
+        break_lines(pos, end, mid, indent, greedy + 1, sc.trial);
+        (sc.trial.size() <= greedy ? hi : lo) = mid;
+      }
+      if (hi < max_width) break_lines(pos, end, hi, indent, greedy, sc.line_ends);
+    }
+    if (const std::size_t k = sc.line_ends.size(); k > 1) {
+      // Nor does any paragraph end on a line of a character or two: that line takes the last
+      // piece of the line before, when both still fit.
+      const std::size_t last_from = sc.line_ends[k - 2], last_to = sc.line_ends[k - 1];
+      const std::size_t before_from = k > 2 ? sc.line_ends[k - 3] : pos;
+      if (is_runt(shown, sc.starts, last_from, last_to)) {
+        for (std::size_t c = last_from - 1; c > before_from; --c) {
+          if (brk_after(c - 1) != LINEBREAK_ALLOWBREAK) continue;
+          if (fits(c, last_to, max_width - indent)) sc.line_ends[k - 2] = c;
+          break;
+        }
+      }
+    }
+    for (std::size_t from = pos; std::size_t to : sc.line_ends) {
+      add_line(trim_trailing_spaces(piece(from, to)), from == pos ? 0 : indent);
+      from = to;
+    }
+    pos = end;
+  }
+  // A text ending in a line break ends with an empty line.
+  if (shown.back() == '\n') add_line({});
+  lines.resize(count);
 }
 
 }  // namespace
@@ -157,101 +343,20 @@ void shown_line(std::string_view text, std::string& out) {
 
 void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
                   const std::string& lang, std::vector<std::string>& lines, ShownPart part) {
-  static std::once_flag once;
-  std::call_once(once, [] { init_linebreak(); });
+  lay_out(metrics, text, font_size, max_width, lang, {}, lines, scratch().indents, part);
+}
 
-  Scratch& sc = scratch();
-  shown_text(text, sc.shown, part);
-  const std::string_view shown = sc.shown;
-  std::size_t count = 0;
-  if (shown.empty()) {
-    lines.clear();
-    return;
-  }
-
-  sc.starts.clear();
-  bool must_break = false;
-  for (std::size_t i = 0; i < shown.size();) {
-    sc.starts.push_back(i);
-    std::size_t kept;
-    const std::size_t end = utf8_cluster_end(shown, i, 0, kept);
-    must_break = must_break || is_line_break(shown.substr(i, end - i));
-    i = end;
-  }
-  sc.starts.push_back(shown.size());
-  const std::size_t n = sc.starts.size() - 1;  // characters
-  auto piece = [&](std::size_t from, std::size_t to) {
-    return shown.substr(sc.starts[from], sc.starts[to] - sc.starts[from]);
-  };
-
-  if (max_width <= 0 && !must_break) {
-    // One line, as it stands (every HUD text): no line breaker needed.
-    std::string_view line = piece(0, std::min(n, MAX_LINE_CHARS));
-    if (n <= MAX_LINE_CHARS) {
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    }
-    set_line(lines, count, line, n > MAX_LINE_CHARS);
-    lines.resize(count);
-    return;
-  }
-
-  sc.brks.resize(shown.size());
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(shown.data()), shown.size(), lang.c_str(),
-                      sc.brks.data());
-  // The break after character k is read at its last byte.
-  auto brk_after = [&](std::size_t k) { return sc.brks[sc.starts[k + 1] - 1]; };
-  auto fits = [&](std::size_t from, std::size_t to) {
-    return metrics.text_width(trim_trailing_spaces(piece(from, to)), font_size) <= max_width + 0.01;
-  };
-
-  std::size_t pos = 0;
-  while (pos < n) {
-    // The line ends at the latest at its first forced break or after MAX_LINE_CHARS characters;
-    // before that, where a break is allowed.
-    sc.ends.clear();
-    std::size_t limit = pos;
-    bool forced = false;
-    while (limit < n && limit - pos < MAX_LINE_CHARS) {
-      const char b = brk_after(limit++);
-      if (b == LINEBREAK_MUSTBREAK) {
-        forced = true;
-        break;
-      }
-      if (b == LINEBREAK_ALLOWBREAK && limit < n) sc.ends.push_back(limit);
-    }
-    const bool capped = !forced && limit < n;
-    if (max_width <= 0) {
-      set_line(lines, count, trim_trailing_spaces(piece(pos, limit)), capped);
-      if (capped) {
-        // The rest of a line too long to show is left out, up to its line break.
-        while (limit < n && brk_after(limit++) != LINEBREAK_MUSTBREAK) {
-        }
-      }
-      pos = limit;
-      continue;
-    }
-    sc.ends.push_back(limit);
-    std::size_t end;
-    if (fits(pos, sc.ends[0])) {
-      end = sc.ends[last_fitting(0, sc.ends.size(),
-                                 [&](std::size_t k) { return fits(pos, sc.ends[k]); })];
-    } else if (sc.ends[0] == pos + 1 || !fits(pos, pos + 1)) {
-      end = pos + 1;  // a line holds one character however wide it is
-    } else {
-      // A word too wide for a line of its own is cut between characters.
-      end = last_fitting(pos + 1, sc.ends[0], [&](std::size_t k) { return fits(pos, k); });
-    }
-    set_line(lines, count, trim_trailing_spaces(piece(pos, end)));
-    pos = end;
-  }
-  // A text ending in a line break ends with an empty line.
-  if (shown.back() == '\n') set_line(lines, count, {});
-  lines.resize(count);
+void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
+                  const std::string& lang, const TextStyle& style, std::vector<std::string>& lines,
+                  std::vector<double>& indents, ShownPart part) {
+  lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, part);
 }
 
 std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
-                                   double max_width, const std::string& lang) {
+                                   double max_width, const std::string& lang,
+                                   const TextStyle& style) {
   std::vector<std::string> lines;
-  lay_out_text(metrics, text, font_size, max_width, lang, lines);
+  std::vector<double> indents;
+  lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, ShownPart::START);
   return lines;
 }

@@ -21,6 +21,8 @@ struct Size {
 
 enum class Align { BEGIN, CENTER, END };
 
+class Button;
+
 class Widget {
  public:
   virtual ~Widget() = default;
@@ -74,6 +76,7 @@ class Widget {
   std::string id;
   bool visible = true;
   bool enabled = true;
+  bool hovered = false;  // the mouse rests on it (kept by the root; buttons show it)
   Size min_size;
   double pos_x = 0, pos_y = 0;  // relative to the parent, for children of panels
   Rect rect;                    // where the last layout put it, in layout pixels
@@ -93,6 +96,9 @@ class Box : public Widget {
 
   Align align = Align::CENTER;
   double spacing;
+  // A row of steps ("-", value, "+"): Left and Right with the focus on it press its first and
+  // last button instead of moving the focus.
+  bool arrow_steps = false;
 
  private:
   bool horizontal_;
@@ -123,4 +129,8 @@ class Panel : public Widget {
   Color background{0.07f, 0.07f, 0.09f};
   float background_alpha = 1.0f;  // 0: no background at all
   bool opaque = true;             // false for the root layer, which lets presses through
+  // The screen's keys: Escape (a gamepad's B) presses `back_button`; Enter presses
+  // `enter_button` wherever the focus is, unless a text field has it. Null: the key does nothing.
+  Button* back_button = nullptr;
+  Button* enter_button = nullptr;
 };

@@ -34,6 +34,16 @@ Panel* add_panel(UiRoot& ui, const char* id, float alpha = 1.0f) {
   return p;
 }
 
+// The first button with this id inside `w`.
+Button* button_below(Widget* w, const std::string& id) {
+  if (!w) return nullptr;
+  if (auto* b = dynamic_cast<Button*>(w); b && w->id == id) return b;
+  for (auto& child : w->children) {
+    if (Button* found = button_below(child.get(), id)) return found;
+  }
+  return nullptr;
+}
+
 Column* add_content_column(Panel* panel, double block_w, double spacing) {
   Column* c = panel->add<Column>(spacing);
   c->align = Align::BEGIN;
@@ -43,15 +53,18 @@ Column* add_content_column(Panel* panel, double block_w, double spacing) {
 
 }  // namespace
 
-std::string Main::_icon(const std::string& name) {
-  const std::string path = "assets/icons/icon_" + name + ".png";
-  auto it = icon_exists_cache.find(name);
-  if (it == icon_exists_cache.end()) it = icon_exists_cache.emplace(name, platform.asset_exists(path)).first;
-  return it->second ? path : std::string();
+const std::string& Main::_icon(const std::string& name) {
+  auto it = icon_path_cache.find(name);
+  if (it == icon_path_cache.end()) {
+    std::string path = "assets/icons/icon_" + name + ".png";
+    if (!platform.asset_exists(path)) path.clear();
+    it = icon_path_cache.emplace(name, std::move(path)).first;
+  }
+  return it->second;
 }
 
 void Main::_set_btn_icon(Button* b, const std::string& name, double max_width) {
-  const std::string path = _icon(name);
+  const std::string& path = _icon(name);
   if (!path.empty()) b->set_icon(path, max_width);
 }
 
@@ -166,10 +179,12 @@ void Main::_build_ui() {
   _make_title_row(game_over_column, t("gameover_title"), "", 44);
   final_score_label = game_over_column->add<Label>("", 34);
   final_score_label->id = "final_score_label";
-  _make_button(game_over_column, "gameover_play_again", "restart", 320, 72, 26, &Main::_on_restart_pressed);
+  game_over_panel->enter_button = _make_button(game_over_column, "gameover_play_again", "restart",
+                                               320, 72, 26, &Main::_on_restart_pressed);
   _make_button(game_over_column, "label_autoplay", "robot", 320, 72, 26, &Main::_on_auto_play_pressed);
   _make_button(game_over_column, "gameover_scores", "trophy", 320, 72, 26, &Main::_on_view_scores_pressed);
-  _make_button(game_over_column, "gameover_menu", "home", 320, 72, 26, &Main::_on_menu_from_gameover_pressed);
+  game_over_panel->back_button = _make_button(game_over_column, "gameover_menu", "home", 320, 72,
+                                              26, &Main::_on_menu_from_gameover_pressed);
 
   // The record prompt.
   name_entry_panel = add_panel(*ui, "name_entry_panel", 0.85f);
@@ -191,7 +206,8 @@ void Main::_build_ui() {
   name_field->paste_source = [this] { return platform.clipboard_text(); };
   name_field->on_submit = [this] { _on_save_name_pressed(); };
   _make_button(name_entry_column, "btn_save", "save", 320, 64, 26, &Main::_on_save_name_pressed);
-  _make_button(name_entry_column, "btn_skip", "", 320, 64, 26, &Main::_on_skip_name_pressed);
+  name_entry_panel->back_button =
+      _make_button(name_entry_column, "btn_skip", "", 320, 64, 26, &Main::_on_skip_name_pressed);
 
   // The menu.
   menu_panel = add_panel(*ui, "menu_panel");
@@ -216,6 +232,7 @@ void Main::_build_ui() {
   scores_panel = add_panel(*ui, "scores_panel");
   scores_title_row = _make_title_row(scores_panel, t("scores_title"), "trophy", 42, 720, 60);
   scores_list = scores_panel->add<ScrollArea>();
+  scores_list->id = "scores_list";
   scores_list->set_min_size({640, 1000});
   scores_list->add<Column>(8)->align = Align::BEGIN;
   scores_back = _make_button(scores_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
@@ -242,6 +259,7 @@ void Main::_build_ui() {
   donate_column = add_content_column(donate_panel, 600, 20);
   _make_title_row(donate_column, t("donate_title"), "lightning", 42, 600, 60);
   ScrollArea* donate_scroll = donate_column->add<ScrollArea>();
+  donate_scroll->id = "donate_scroll";
   donate_scroll->set_min_size({600, 700});
   Column* donate_inner = donate_scroll->add<Column>(20);
   donate_inner->align = Align::BEGIN;
@@ -274,6 +292,7 @@ void Main::_build_ui() {
   tracks_title_row = _make_title_row(tracks_panel, t("menu_tracks"), "mountain", 42, 720, 60);
   tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26, &Main::_on_import_track_pressed);
   tracks_list = tracks_panel->add<ScrollArea>();
+  tracks_list->id = "tracks_list";
   tracks_list->set_min_size({640, 900});
   tracks_list->add<Column>(10)->align = Align::BEGIN;
   tracks_back = _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
@@ -284,6 +303,7 @@ void Main::_build_ui() {
   track_detail_title = dynamic_cast<Label*>(track_detail_title_row->children.back().get());
   track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, &Main::_on_play_track_pressed);
   track_detail_list = track_detail_panel->add<ScrollArea>();
+  track_detail_list->id = "track_detail_list";
   track_detail_list->set_min_size({640, 780});
   track_detail_list->add<Column>(8)->align = Align::BEGIN;
   track_delete_button = _make_button(track_detail_panel, "track_delete", "trash", 400, 80, 28, &Main::_on_delete_track_pressed);
@@ -316,4 +336,10 @@ void Main::_build_ui() {
   error->set_min_size({580, 0});
   _make_button(track_import_column, "track_import_validate", "check", 400, 70, 26, &Main::_on_track_import_confirm_pressed);
   _make_button(track_import_column, "btn_back", "back", 260, 80, 28, &Main::_on_track_import_back_pressed);
+
+  // Escape (a gamepad's B) is each screen's Back.
+  for (Panel* p : {scores_panel, about_panel, donate_panel, options_panel, debug_panel,
+                   tracks_panel, track_detail_panel, track_import_panel}) {
+    p->back_button = button_below(p, "btn_back");
+  }
 }

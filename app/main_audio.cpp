@@ -1,6 +1,6 @@
 // The controller's audio: building the mixer from the packaged sounds, the sound options, which
 // music plays on which event, the effects, and the web page's hold on the music.
-#include "audio/main_audio.hpp"
+#include "app/main_audio.hpp"
 
 #include <cmath>
 
