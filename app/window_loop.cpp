@@ -43,7 +43,11 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   while (running) {
     if (options.before_step && !options.before_step()) break;
     const double now = clock();
-    const StepDone done = step.run(game, view, now >= next_frame);
+    StepDone done = step.run(game, view, now >= next_frame);
+    if (options.after_step) {
+      options.after_step();
+      done.next = step.next(game);
+    }
     if (done.frame_ran) {
       next_frame += FRAME;
       if (next_frame < now) next_frame = now + FRAME;  // fell behind, or was idle: no burst

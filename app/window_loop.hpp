@@ -42,6 +42,8 @@ struct WindowLoopOptions {
   Gamepads* gamepads = nullptr;
   // Called before every step; the loop ends when it answers false.
   std::function<bool()> before_step;
+  // Called after every step, before the wait, which then follows what it changed.
+  std::function<void()> after_step;
 };
 
 // Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is

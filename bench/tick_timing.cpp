@@ -78,14 +78,10 @@ int main(int argc, char** argv) {
   options.exact_deadlines = exact;
   options.take_input = false;  // a stray pointer event must not take over from the pilot
   options.counts = &counts;
-  // Before every step of the game's own loop: a new game after a death; the movement tick the
-  // step is about to fire, noted with the time it fires at; the end once the time is up.
+  // Before every step of the game's own loop: the movement tick the step is about to fire, noted
+  // with the time it fires at; the end once the time is up. After it: a new game after a death.
   options.before_step = [&] {
     const double now = platform.monotonic_seconds();
-    if (game.round().game_over) {
-      ++game_index;
-      start_fast_autoplay(game);
-    }
     // Fallen behind by more than a period (a stalled process), the step fires each missed tick in
     // turn at once: every one is noted.
     const RoundTimer& move = game.round().move_timer;
@@ -93,6 +89,11 @@ int main(int argc, char** argv) {
       ticks.push_back({d, now, move.period(), game_index});
     }
     return now - started < seconds;
+  };
+  options.after_step = [&] {
+    if (!game.round().game_over) return;
+    ++game_index;
+    start_fast_autoplay(game);
   };
   run_window_loop(w.window, w.renderer,
                   SDL_Point{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
