@@ -10,7 +10,6 @@
 
 #include "platform/sdl_input.hpp"
 
-class Gamepads;
 class Main;
 class Platform;
 
@@ -38,8 +37,6 @@ struct WindowLoopOptions {
   // Inputs go to the game; false: they are dropped, so that a pilot stays in charge.
   bool take_input = true;
   LoopCounts* counts = nullptr;
-  // The gamepads plugged in now or later; none read when null.
-  Gamepads* gamepads = nullptr;
   // Called before every step; the loop ends when it answers false.
   std::function<bool()> before_step;
   // Called after every step, before the wait, which then follows what it changed.

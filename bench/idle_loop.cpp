@@ -25,7 +25,6 @@
 #include "app/window_loop.hpp"
 #include "bench/window_setup.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_platform.hpp"
 
 namespace {
@@ -104,9 +103,7 @@ int main(int argc, char** argv) {
   if (!w.open("bench_idle_loop")) return 1;
   SdlPlatform platform;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
-  Gamepads gamepads;  // read as the game reads them: plugged in now or later
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  options.gamepads = &gamepads;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // as the game does: the loop reads the gamepads
   Main game(platform);
   const WindowMapping mapping = window_mapping(w.window, w.renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
@@ -138,7 +135,6 @@ int main(int argc, char** argv) {
       (stretch.sleeps_to - stretch.sleeps_from) / seconds,
       (stretch.cpu_to - stretch.cpu_from) * 1000.0, app_state_name(game.app_state));
   platform.sound.reset();
-  gamepads.close_all();
   w.close();
   return 0;
 }
