@@ -92,7 +92,7 @@ void Main::_on_donate_copy_reset() {
 
 void Main::_on_language_pressed() {
   i18n.next_locale();
-  _save_options();
+  options._save_options();
   _rebuild_ui_for_locale();
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -28,6 +30,18 @@ using json = nlohmann::json;
 
 // 2024-03-10 12:00:00 UTC.
 constexpr std::int64_t NOON = 1'710'072'000;
+
+// The names in a folder (none when it is not one): a save leaves nothing there but the files it
+// replaced.
+inline std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
 
 inline std::optional<std::string> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,18 +65,18 @@ inline json parsed_file(const std::string& path) {
 
 // The thirteen values of options.json as the game holds them.
 inline json options_of(const Main& m) {
-  return {{"food_count", m.food_count},
-          {"max_speed_mps", m.max_speed_mps},
-          {"assisted_gameplay_enabled", m.assisted_gameplay_enabled},
-          {"power_fruits_enabled", m.power_fruits_enabled},
-          {"wide_fruit_enabled", m.wide_fruit_enabled},
-          {"rotten_fruits_enabled", m.rotten_fruits_enabled},
-          {"mouse_hunt_enabled", m.mouse_hunt_enabled},
-          {"levels_enabled", m.levels_enabled},
-          {"autoplay_auto_restart_enabled", m.autoplay_auto_restart_enabled},
-          {"last_player_name", m.last_player_name},
-          {"sound_enabled", m.sound_enabled},
-          {"music_volume", m.music_volume},
+  return {{"food_count", m.options.food_count},
+          {"max_speed_mps", m.options.max_speed_mps},
+          {"assisted_gameplay_enabled", m.options.assisted_gameplay_enabled},
+          {"power_fruits_enabled", m.options.power_fruits_enabled},
+          {"wide_fruit_enabled", m.options.wide_fruit_enabled},
+          {"rotten_fruits_enabled", m.options.rotten_fruits_enabled},
+          {"mouse_hunt_enabled", m.options.mouse_hunt_enabled},
+          {"levels_enabled", m.options.levels_enabled},
+          {"autoplay_auto_restart_enabled", m.options.autoplay_auto_restart_enabled},
+          {"last_player_name", m.options.last_player_name},
+          {"sound_enabled", m.options.sound_enabled},
+          {"music_volume", m.options.music_volume},
           {"locale", m.i18n.locale}};
 }
 

@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names in a folder: a save leaves nothing there but the files it replaced.
-std::set<std::string> names_in(const std::string& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
-  return names;
-}
-
 TEST(WriteFaults, AnAtomicWriteThatFailsAtAnyByteLeavesTheOldFileWhole) {
   vc_test::TempDir dir;
   const std::string path = dir.path() + "/options.json";
@@ -110,8 +102,8 @@ TEST(WriteFaults, RecordsAndOptionsSavedWhileWritesFailAtEachByteAreAllWrittenLa
     FileSizeCap cap(n);
     ASSERT_TRUE(cap.ok());
     m.score_store._save_named_record(score, "R" + std::to_string(score));
-    m.sound_enabled = !m.sound_enabled;
-    m._save_options();
+    m.options.sound_enabled = !m.options.sound_enabled;
+    m.options._save_options();
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"highscores.json", "options.json"}));
