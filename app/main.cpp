@@ -4,19 +4,16 @@
 // nothing, not even a wake-up.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/main.hpp"
 #include "app/window_loop.hpp"
+#include "platform/desktop_start.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_platform.hpp"
 
 namespace {
@@ -54,32 +51,10 @@ SDL_Point largest_window_size(SDL_Window* window, SDL_Renderer* renderer) {
   return {std::max(1, limit_w), std::max(1, limit_h)};
 }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // The one line said when there is no display to open the window on; `why` ends it.
 int no_display(const std::string& why) {
-  std::fprintf(stderr, "velvetcrawl: no display to open a window on (%s)\n", why.c_str());
+  report_fatal("no display to open a window on (" + why + ")");
   return 1;
-}
-
-// Runs `open` with the terminal's error stream shut: the sound libraries below SDL write their
-// own complaints there when no device answers, and the game then simply runs silent.
-template <class F>
-void with_stderr_quiet(F&& open) {
-  std::fflush(stderr);
-  const int saved = ::dup(STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool quiet = saved >= 0 && null >= 0 && ::dup2(null, STDERR_FILENO) >= 0;
-  open();
-  if (quiet) {
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-  }
-  if (null >= 0) ::close(null);
-  if (saved >= 0) ::close(saved);
 }
 
 }  // namespace
@@ -93,23 +68,14 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 int main(int, char**) {
   // Without a display SDL would fall back to drawing off screen, a window nobody sees: say so
   // instead, before the video drivers are tried (some print complaints of their own).
-  const bool driver_asked = env_set("SDL_VIDEODRIVER");
-  if (!driver_asked && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-    return no_display("is DISPLAY set?");
-  }
+  if (const std::string why = display_problem(nullptr); !why.empty()) return no_display(why);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "velvetcrawl: cannot open a window: %s\n", SDL_GetError());
+    report_fatal(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  // The window belongs on the display named: any other driver that SDL fell back to (off screen,
-  // the console) means that display did not answer.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool on_the_display =
-      driver && (!std::strcmp(driver, "x11") || !std::strcmp(driver, "wayland"));
-  if (!driver_asked && !on_the_display) {
+  if (const std::string why = display_problem(SDL_GetCurrentVideoDriver()); !why.empty()) {
     SDL_Quit();
-    const char* var = env_set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
-    return no_display(std::string(var) + "=" + std::getenv(var) + " does not answer");
+    return no_display(why);
   }
   int win_w, win_h;
   initial_window_size(win_w, win_h);
@@ -117,14 +83,14 @@ int main(int, char**) {
       SDL_CreateWindow("Velvet Crawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
-    std::fprintf(stderr, "velvetcrawl: cannot open a window: %s\n", SDL_GetError());
+    report_fatal(std::string("cannot open a window: ") + SDL_GetError());
     SDL_Quit();
     return 1;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
-    std::fprintf(stderr, "velvetcrawl: cannot draw in the window: %s\n", SDL_GetError());
+    report_fatal(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;
@@ -144,6 +110,7 @@ int main(int, char**) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   });
   // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
+  Gamepads gamepads;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Main game(platform);
   const WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
@@ -151,9 +118,12 @@ int main(int, char**) {
   game.window_h = mapping.layout_h;
   game.start_up();
 
-  run_window_loop(window, renderer, largest, platform, game, mapping);
+  WindowLoopOptions loop_options;
+  loop_options.gamepads = &gamepads;
+  run_window_loop(window, renderer, largest, platform, game, mapping, loop_options);
 
   platform.sound.reset();  // the loop is over: nothing plays from here on
+  gamepads.close_all();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

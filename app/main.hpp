@@ -168,7 +168,8 @@ class Main {
   void _build_ui();
   void _set_screen(AppState s);
   Panel* _panel_for(AppState s) const;
-  std::string _icon(const std::string& name);  // the icon's asset path, or "" when absent
+  // The icon's asset path, or "" when absent; kept, so that asking again allocates nothing.
+  const std::string& _icon(const std::string& name);
   void _set_btn_icon(Button* b, const std::string& name, double max_width = 40);
   Row* _make_title_row(Widget* parent, const std::string& text, const std::string& icon,
                        int font_size, double min_w = 0, double min_h = 0, bool autowrap = false);
@@ -310,7 +311,7 @@ class Main {
   bool build_widgets = true;
   std::unique_ptr<UiRoot> ui;
   bool rebuild_pending = false;
-  std::unordered_map<std::string, bool> icon_exists_cache;
+  std::unordered_map<std::string, std::string> icon_path_cache;  // by icon name; "" when absent
   // HUD
   Row* score_row = nullptr;
   Label* score_label = nullptr;

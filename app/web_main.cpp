@@ -378,7 +378,7 @@ int main(int, char**) {
   auto deferred = std::make_unique<DeferredAudio>(
       [&platform = a.platform]() -> std::unique_ptr<AudioBackend> {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-        return SdlAudio::open(platform, SdlAudio::Decoding::ON_LOAD);
+        return SdlAudio::open(platform);
       },
       a.platform);
   a.sounds = deferred.get();

@@ -4,6 +4,9 @@
 //   bench_bare_sdl            the window and one frame
 //   bench_bare_sdl --font-audio  also opens the game's font (and draws a line with it) and the
 //                             sound device, as the game does before its first frame
+//   bench_bare_sdl --hold     presents its frame again 60 times a second until the window is
+//                             closed or the process ended (the steady memory figure); with
+//                             --font-audio too, the line of text is drawn in every frame
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -23,7 +26,11 @@ constexpr const char* DEJAVU_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool font_audio = argc > 1 && std::strcmp(argv[1], "--font-audio") == 0;
+  bool font_audio = false, hold = false;
+  for (int i = 1; i < argc; ++i) {
+    font_audio = font_audio || std::strcmp(argv[i], "--font-audio") == 0;
+    hold = hold || std::strcmp(argv[i], "--hold") == 0;
+  }
   BenchWindow w;
   if (!w.open("bench_bare_sdl")) return 1;
   SDL_Texture* text = nullptr;
@@ -54,6 +61,17 @@ int main(int argc, char** argv) {
   }
   SDL_RenderPresent(w.renderer);
   print_presented_at();
+  for (SDL_Event ev; hold;) {
+    if (SDL_WaitEventTimeout(&ev, 16) && ev.type == SDL_QUIT) break;
+    SDL_RenderClear(w.renderer);
+    if (text) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(text, nullptr, nullptr, &tw, &th);
+      const SDL_Rect dst{40, 40, tw, th};
+      SDL_RenderCopy(w.renderer, text, nullptr, &dst);
+    }
+    SDL_RenderPresent(w.renderer);
+  }
   // The figure is the time to the first frame; what the system does at exit is not part of it.
   std::fflush(nullptr);
   _exit(0);

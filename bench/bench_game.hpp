@@ -73,6 +73,23 @@ struct BenchGame {
   Main game;
 };
 
+// What a tick changes that may legitimately need memory: the fruit eaten and its replacement,
+// the score and its text, a power fruit, the mouse, the wide snake, a door and its crossing, a
+// level, the end.
+struct TickSignature {
+  int score;
+  std::size_t length, fruits;
+  bool power, mouse, door, crossing, paused, over;
+  int wide, level;
+  static TickSignature of(const Main& g) {
+    const Round& r = g.round();
+    return {r.score,           r.snake.size(), r.food_list.size(),     r.power_fruit.has_value(),
+            r.mouse.has_value(), r.door_open,  r.door_crossing_active, r.door_crossing_paused,
+            r.game_over,       r.wide_level,   r.current_level};
+  }
+  bool operator==(const TickSignature&) const = default;
+};
+
 // A crowded board: a snake of 173 cells filling the top eight rows, then along the ninth row and
 // down from its middle, twenty obstacles, a mouse in the far corner, a power fruit and eight fruits, two of them
 // rotten. The pilot has every kind of target to weigh and most of the board to search.

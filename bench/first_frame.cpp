@@ -4,20 +4,15 @@
 //
 //   bench_first_frame [--phases]
 //
-// --phases prints, as one JSON object, how long each step took, when the sound device had decoded
-// every sound (it decodes them on a thread of its own, alongside the first frame), and how long
-// decoding the three music tracks takes on its own (once more after that, for the breakdown).
+// --phases prints, as one JSON object, how long each step took.
 #include <SDL.h>
 #include <unistd.h>
-
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "bench/window_setup.hpp"
-#include "audio/game_audio.hpp"
 #include "app/main.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
@@ -39,13 +34,7 @@ int main(int argc, char** argv) {
   if (!w.open("bench_first_frame")) return 1;
   const double t_window = ms_since(t0);
   SdlPlatform platform;
-  SdlAudio* device = nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (std::unique_ptr<SdlAudio> opened = SdlAudio::open(platform)) {
-      device = opened.get();
-      platform.sound = std::move(opened);
-    }
-  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   const double t_audio = ms_since(t0);
   Main game(platform);
   const double t_main = ms_since(t0);
@@ -72,22 +61,13 @@ int main(int argc, char** argv) {
     _exit(1);
   }
   if (phases) {
-    if (device) device->wait_decoded();
-    const double t_sounds = ms_since(t0);
-    const auto d0 = Clock::now();
-    for (const char* track : {MENU_THEME_PATH, GAME_THEME_PATH, MOUSE_THEME_PATH}) {
-      if (Mix_Chunk* c = Mix_LoadWAV(platform.asset_path(track).c_str())) Mix_FreeChunk(c);
-    }
     std::printf(
         "{\"window\": %.2f, \"audio_device\": %.2f, \"main\": %.2f, \"start_up\": %.2f, "
-        "\"layout\": %.2f, \"paint\": %.2f, \"sounds_decoded_at\": %.2f, "
-        "\"music_decode\": %.2f}\n",
+        "\"layout\": %.2f, \"paint\": %.2f}\n",
         t_window, t_audio - t_window, t_main - t_audio, t_start_up - t_main, t_layout - t_start_up,
-        t_frame - t_layout, t_sounds, ms_since(d0));
+        t_frame - t_layout);
   }
-  // The memory figure includes every decoded sound; what the system does at exit is not part of
-  // either figure.
-  if (device) device->wait_decoded();
+  // What the system does at exit is not part of either figure.
   std::fflush(nullptr);
   _exit(0);
 }

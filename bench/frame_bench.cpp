@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "bench/alloc_counter.hpp"
 #include "bench/bench_game.hpp"
@@ -99,9 +100,71 @@ void BM_FrameBoardOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBoardOnly)->Unit(benchmark::kMicrosecond);
 
-// 1000 steady frames as the window loop runs them: the per-frame callback, the layout, and a
-// painting only when something changed. Frames in which nothing changed are counted apart from
-// those in which the countdown moved on (whose new text is rendered once).
+// The allocations of a kind of frame, by whose code asked for them, and the texts rendered in
+// those frames, reported as counters named after the kind.
+struct FrameTally {
+  std::uint64_t frames = 0, renders = 0;
+  alloc_counter::Counts allocs;
+  void add(const alloc_counter::Counts& a, std::uint64_t rendered) {
+    ++frames;
+    allocs += a;
+    renders += rendered;
+  }
+  void report(benchmark::State& state, const std::string& kind) const {
+    state.counters[kind + "_frames"] = static_cast<double>(frames);
+    state.counters[kind + "_renders"] = static_cast<double>(renders);
+    state.counters[kind + "_game_allocs"] = static_cast<double>(allocs.game);
+    state.counters[kind + "_libc_allocs"] = static_cast<double>(allocs.c_library);
+    state.counters[kind + "_lib_allocs"] = static_cast<double>(allocs.libraries);
+  }
+};
+
+// A frame as the window loop runs it: the due timers, the per-frame callback, the layout, and a
+// painting only when something changed. True when it painted.
+struct LoopFrame {
+  LoopFrame(BenchGame& b, SdlCanvas& canvas, SDL_Renderer* r) : b(b), canvas(canvas), r(r) {}
+  bool operator()() {
+    Main& g = b.game;
+    b.platform.virtual_now += 1.0 / 60.0;
+    g.fire_due_timers(0.25);
+    bool dirty = g.run_frame();
+    g.layout_ui(canvas);
+    if (dirty || g.ui_needs_redraw()) {
+      draw_frame(g, canvas, r);
+      dirty = true;
+    }
+    return dirty;
+  }
+  // Runs a frame and adds what it allocated and rendered to the tally `pick` chooses for it,
+  // given whether it painted (null: counted nowhere).
+  template <class Pick>
+  void counted(Pick&& pick) {
+    const alloc_counter::Counts a0 = alloc_counter::counts();
+    const std::uint64_t r0 = canvas.text().rendered_count();
+    const bool painted = (*this)();
+    const alloc_counter::Counts a = alloc_counter::counts() - a0;
+    const std::uint64_t rendered = canvas.text().rendered_count() - r0;
+    if (FrameTally* t = pick(painted, rendered)) t->add(a, rendered);
+  }
+  BenchGame& b;
+  SdlCanvas& canvas;
+  SDL_Renderer* r;
+};
+
+// The libraries' allocations since the start, the most first, as the benchmark's label.
+std::string allocating_objects() {
+  std::string out;
+  for (const auto& [name, n] : alloc_counter::by_object()) {
+    if (!out.empty()) out += ", ";
+    out += name + " " + std::to_string(n);
+    if (out.size() > 300) break;
+  }
+  return out;
+}
+
+// 1000 steady frames of a running game whose wide effect counts down. Frames in which nothing
+// changed are counted apart from those in which the countdown moved on (whose new text is
+// rendered once).
 void BM_FrameAllocations(benchmark::State& state) {
   SoftwareTarget target;
   if (!target.renderer) {
@@ -111,46 +174,67 @@ void BM_FrameAllocations(benchmark::State& state) {
   FrameScene scene;
   Main& g = scene.b.game;
   SdlCanvas canvas(target.renderer, 1.0, scene.b.platform);
-  auto frame = [&]() {
-    scene.advance_frame();
-    bool dirty = g.run_frame();
-    g.layout_ui(canvas);
-    if (dirty || g.ui_needs_redraw()) {
-      draw_frame(g, canvas, target.renderer);
-      dirty = true;
-    }
-    return dirty;
-  };
+  LoopFrame frame(scene.b, canvas, target.renderer);
+  g.mutable_round().move_timer.stop();   // the board stands still
   for (int i = 0; i < 60; ++i) frame();  // warm-up: the first layout, fonts, textures
   g.mutable_round().start_timer(g.mutable_round().wide_timer);  // a full 30 s of countdown ahead
+  alloc_counter::note_loaded_objects();
 
-  std::uint64_t quiet_frames = 0, quiet_allocs = 0, quiet_renders = 0;
-  std::uint64_t changed_frames = 0, changed_allocs = 0, changed_renders = 0;
+  FrameTally quiet, changed;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      const std::uint64_t a0 = alloc_counter::count();
-      const std::uint64_t r0 = canvas.text().rendered_count();
-      const bool painted = frame();
-      const std::uint64_t a = alloc_counter::count() - a0;
-      const std::uint64_t r = canvas.text().rendered_count() - r0;
-      if (painted) {
-        ++changed_frames;
-        changed_allocs += a;
-        changed_renders += r;
-      } else {
-        ++quiet_frames;
-        quiet_allocs += a;
-        quiet_renders += r;
-      }
+      frame.counted([&](bool painted, std::uint64_t) { return painted ? &changed : &quiet; });
     }
   }
-  state.counters["quiet_frames"] = static_cast<double>(quiet_frames);
-  state.counters["quiet_allocs"] = static_cast<double>(quiet_allocs);
-  state.counters["quiet_renders"] = static_cast<double>(quiet_renders);
-  state.counters["changed_frames"] = static_cast<double>(changed_frames);
-  state.counters["changed_allocs"] = static_cast<double>(changed_allocs);
-  state.counters["changed_renders"] = static_cast<double>(changed_renders);
+  quiet.report(state, "quiet");
+  changed.report(state, "changed");
 }
 BENCHMARK(BM_FrameAllocations)->Iterations(1);
+
+// 3000 frames of an autoplay game with every option on, after 1200 frames of warm-up, run as the
+// window loop runs them with the movement and the other timers firing in between. A frame
+// painted after a plain move (the snake moved on, nothing else changed) is counted apart from a
+// frame that rendered a text anew (a score, a countdown, a level) and from the other frames.
+void BM_MovingFrameAllocations(benchmark::State& state) {
+  SoftwareTarget target;
+  if (!target.renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  BenchGame b(true, 5);
+  Main& g = b.game;
+  b.every_option_on();
+  g._on_autoplay_menu_pressed();
+  SdlCanvas canvas(target.renderer, 1.0, b.platform);
+  LoopFrame frame(b, canvas, target.renderer);
+  auto restart_when_over = [&] {
+    if (g.round().game_over) g._start_new_game();
+  };
+  for (int i = 0; i < 1200; ++i) {
+    frame();
+    restart_when_over();
+  }
+  alloc_counter::note_loaded_objects();
+
+  FrameTally moved, text, other;
+  for (auto _ : state) {
+    for (int i = 0; i < 3000; ++i) {
+      const TickSignature s0 = TickSignature::of(g);
+      const Cell head = g.round().snake.front();
+      frame.counted([&](bool painted, std::uint64_t rendered) -> FrameTally* {
+        if (rendered > 0) return &text;
+        const bool plain_move = g.round().snake.front() != head && TickSignature::of(g) == s0;
+        if (painted && plain_move) return &moved;
+        return painted ? &other : nullptr;
+      });
+      restart_when_over();
+    }
+  }
+  moved.report(state, "moved");
+  text.report(state, "text");
+  other.report(state, "other");
+  state.SetLabel(allocating_objects());
+}
+BENCHMARK(BM_MovingFrameAllocations)->Iterations(1);
 
 }  // namespace

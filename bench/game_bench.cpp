@@ -94,22 +94,6 @@ void BM_OnTickAutoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_OnTickAutoplay)->UseManualTime();
 
-// What a tick changes that may legitimately need memory: the fruit eaten and its replacement,
-// the score and its text, a power fruit, the mouse, the wide snake, a door and its crossing, a
-// level, the end.
-struct TickSignature {
-  int score;
-  std::size_t length, fruits;
-  bool power, mouse, door, crossing, paused, over;
-  int wide, level;
-  static TickSignature of(const Main& g) {
-    return {g.round().score,       g.round().snake.size(),         g.round().food_list.size(),      g.round().power_fruit.has_value(),
-            g.round().mouse.has_value(), g.round().door_open,     g.round().door_crossing_active, g.round().door_crossing_paused,
-            g.round().game_over,   g.round().wide_level,           g.round().current_level};
-  }
-  bool operator==(const TickSignature&) const = default;
-};
-
 // Allocations in 1000 movement ticks of an autoplay game with every option on, after 3000 ticks
 // of warm-up in which the containers grow. A plain move (nothing eaten, nothing spawned, nothing
 // ended) must allocate nothing; the other ticks are counted apart.

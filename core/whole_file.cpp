@@ -1,5 +1,7 @@
 #include "core/whole_file.hpp"
 
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,3 +34,14 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   ::close(fd);
   return content;
 }
+
+PathKind path_kind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::other;
+  }
+  if (S_ISREG(st.st_mode)) return PathKind::file;
+  return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::other;
+}
+
+#endif  // !_WIN32

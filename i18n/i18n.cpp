@@ -1,10 +1,8 @@
 #include "i18n/i18n.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "i18n/csv.hpp"
@@ -12,14 +10,6 @@
 #include "core/whole_file.hpp"
 
 namespace {
-
-// True only when the file is known not to be there; any other trouble means "there, unreadable".
-bool file_is_missing(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-  return st.type() == std::filesystem::file_type::not_found;
-}
 
 // `text` with every backslash-"n" pair turned into a line break, written over `out`.
 void with_line_breaks_into(std::string& out, const std::string& text) {
@@ -45,7 +35,8 @@ I18n::I18n(const std::string& csv_path, const LogFn& log) {
 void I18n::_load_csv(const std::string& path, const LogFn& log) {
   table_.clear();
   columns_.clear();
-  if (file_is_missing(path)) {
+  // Only a file known not to be there is reported; any other trouble means "there, unreadable".
+  if (path_kind(path) == PathKind::missing) {
     if (log) log(tr_format("I18n: %s não encontrado", path));
     return;
   }

@@ -37,7 +37,10 @@ SdlCanvas::~SdlCanvas() {
   if (video_was_up_ && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     // SDL_Quit came first: the renderer and every texture of it are already gone.
     text_->abandon_textures();
-    for (auto& [asset, img] : images_) (void)img.texture.release();
+    for (auto& [asset, img] : images_) {
+      (void)img.texture.release();
+      for (Image::Scaled& copy : img.scaled) (void)copy.texture.release();
+    }
   }
   release_textures();
 }
@@ -121,7 +124,7 @@ double SdlCanvas::line_height(int font_size) {
 
 // --- images -----------------------------------------------------------------------------------
 
-const SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
+SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
   if (const auto it = images_.find(asset); it != images_.end()) return it->second;
   ++image_loads_;
   Image img;
@@ -155,11 +158,47 @@ void SdlCanvas::draw_image(const std::string& asset, double x, double y, double 
   if (!renderer_ || clip_empty_ || opacity <= 0.0f) return;
   const int x0 = px(x), y0 = px(y), x1 = px(x + w), y1 = px(y + h);
   if (x1 <= x0 || y1 <= y0) return;
-  SDL_Texture* t = image(asset).texture.get();
+  SDL_Texture* t = scaled(image(asset), x1 - x0, y1 - y0);
   if (!t) return;
   SDL_SetTextureAlphaMod(t, channel(opacity));
   const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
+  SDL_Texture* original = img.texture.get();
+  if (!original || (w == img.w && h == img.h)) return original;
+  for (Image::Scaled& copy : img.scaled) {
+    if (copy.texture && copy.w == w && copy.h == h) return copy.texture.get();
+  }
+  // A graphics card scales as it draws, with nothing to allocate, and may lose what was drawn
+  // into textures when its device is reset: only the software renderer is given copies.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+      !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    return original;
+  }
+  std::unique_ptr<SDL_Texture, TextureDeleter> copy(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!copy) return original;
+  // Copied as it is, transparency included, by the renderer's own scaling: the same pixels it
+  // would draw into the frame. The frame's clip and viewport come back with its target.
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return original;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(original, 255);
+  SDL_RenderCopy(renderer_, original, nullptr, nullptr);
+  SDL_SetTextureBlendMode(original, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, frame);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  std::swap(img.scaled[0], img.scaled[1]);
+  img.scaled[0] = Image::Scaled{std::move(copy), w, h};
+  return img.scaled[0].texture.get();
 }
 
 // --- clipping ---------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // Text is rendered at the output pixel size (font pixel size = round(font size x scale)), so it
 // stays crisp on scaled and high-DPI windows; measurements are converted back to layout pixels.
 // Images are loaded once per asset (an asset that fails to load is remembered as absent) and
-// scaled into the rectangle they are drawn in. Clip rectangles nest by intersection.
+// scaled into the rectangle they are drawn in. The scaled picture is kept, for the size the image
+// was drawn at (the two latest sizes) when the renderer is the software one, which would
+// otherwise make and free a picture of that size for every drawing. Clip rectangles nest by intersection.
 //
 // The canvas owns its textures: destroy it (or call release_textures) before its renderer. After
 // SDL_Quit the textures are gone with the renderer and the canvas leaves them alone.
@@ -77,11 +79,19 @@ class SdlCanvas : public Canvas, public TextMetrics {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // null when absent or not drawable
     int w = 0, h = 0;
     bool present = false;
+    struct Scaled {
+      std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the image at w x h
+      int w = 0, h = 0;
+    };
+    Scaled scaled[2];  // the latest first
   };
 
   void set_color(Color c);
   int px(double v) const;
-  const Image& image(const std::string& asset);
+  Image& image(const std::string& asset);
+  // The image as drawn at w x h output pixels: its kept scaled copy, made when the size changed;
+  // the image itself when it needs no scaling or the renderer scales it as it draws.
+  SDL_Texture* scaled(Image& img, int w, int h);
 
   SDL_Renderer* renderer_;
   double scale_;

@@ -1,20 +1,12 @@
 #include "platform/sdl_platform.hpp"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
 #include <random>
 
 #include "platform/file_store.hpp"
-
-namespace {
-bool is_dir(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-}  // namespace
 
 std::string find_assets_dir() {
   std::string base;
@@ -24,7 +16,10 @@ std::string find_assets_dir() {
   }
   const std::string candidates[] = {base, base + "../share/velvetcrawl/", VC_SOURCE_DIR "/"};
   for (const std::string& dir : candidates) {
-    if (!dir.empty() && is_dir(dir + "assets") && is_dir(dir + "locale")) return dir;
+    if (!dir.empty() && path_kind(dir + "assets") == PathKind::folder &&
+        path_kind(dir + "locale") == PathKind::folder) {
+      return dir;
+    }
   }
   return VC_SOURCE_DIR "/";
 }
@@ -65,8 +60,7 @@ std::string SdlPlatform::asset_path(const std::string& relative) const {
 }
 
 bool SdlPlatform::asset_exists(const std::string& relative) const {
-  struct stat st{};
-  return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return path_kind(asset_path(relative)) == PathKind::file;
 }
 
 std::string SdlPlatform::clipboard_text() {

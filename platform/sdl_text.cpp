@@ -1,13 +1,15 @@
 #include "platform/sdl_text.hpp"
 
-#ifndef __EMSCRIPTEN__
+// Linux finds the fonts with fontconfig; a browser and Windows have none.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#define VC_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
 #endif
-#include <sys/stat.h>
-
 #include <cstring>
 #include <functional>
 #include <utility>
+
+#include "platform/file_store.hpp"
 
 namespace {
 
@@ -18,6 +20,11 @@ namespace {
 constexpr const char* WEB_FONT_LATIN = "/fonts/NotoSansCJK-Latin-subset.otf";
 constexpr const char* WEB_FONT_CHINESE = "/fonts/NotoSansCJK-SC-subset.otf";
 constexpr const char* WEB_FONT_JAPANESE = "/fonts/NotoSansCJK-JP-subset.otf";
+#elif defined(_WIN32)
+// Windows: the game carries the same subsets, and DejaVu Sans, in fonts/ beside velvetcrawl.exe.
+constexpr const char* WIN_FONT_CHINESE = "fonts/NotoSansCJK-SC-subset.otf";
+constexpr const char* WIN_FONT_JAPANESE = "fonts/NotoSansCJK-JP-subset.otf";
+constexpr const char* WIN_FONT_DEJAVU = "fonts/DejaVuSans.ttf";
 #else
 constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr long NOTO_CJK_JAPANESE_INDEX = 0;
@@ -29,11 +36,10 @@ constexpr int PROBE_SIZE = 16;
 constexpr int MAX_PIXEL_SIZE = 2048;
 
 bool is_file(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return path_kind(path) == PathKind::file;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef VC_FONTCONFIG
 // Asks fontconfig for a family; succeeds only when the match really is that family (fontconfig
 // always answers with something, usually a font of another family).
 bool fontconfig_match(FcConfig* config, const char* family, std::string& path, long& index) {
@@ -215,6 +221,16 @@ void SdlText::find_fonts() {
   add(japanese, {WEB_FONT_JAPANESE, 0});
   add(japanese, {WEB_FONT_CHINESE, 0});
   add(japanese, {WEB_FONT_LATIN, 0});
+#elif defined(_WIN32)
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  for (const char* file : {WIN_FONT_CHINESE, WIN_FONT_DEJAVU}) add(standard, {dir + file, 0});
+  for (const char* file : {WIN_FONT_JAPANESE, WIN_FONT_CHINESE, WIN_FONT_DEJAVU}) {
+    add(japanese, {dir + file, 0});
+  }
 #else
   // A configuration of our own, dropped after the search: the shared one is never freed.
   FcConfig* config = FcInitLoadConfigAndFonts();

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the web build's three fonts: subsets of the Noto Sans CJK collection.
 
-    subset_fonts.py STRINGS_CSV NOTO_CJK_TTC OUT_DIR
+    subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR
 
 The browser has no system fonts the game could find, so the page brings its own, and only what
 a language shows needs to come before it is shown:
@@ -16,6 +16,11 @@ The two CJK faces carry the Latin ranges too, so that any text of the game draws
 game draws without HarfBuzz on the web, so the layout tables go, and so do hinting and vertical
 metrics. Each face is checked against the texts of its languages (and the language's name on the
 language button): a character the face lacks fails the build.
+
+--hinted makes the Windows build's two fonts instead: face 0 and face 2, each with every character
+of the whole string table and both sets of ranges, keeping the hinting and the layout tables. The
+Windows build draws with HarfBuzz and FreeType's hinting as Linux does, and so draws every text
+pixel for pixel as Linux does.
 """
 import csv
 import io
@@ -47,6 +52,8 @@ FACES = {
     "NotoSansCJK-JP-subset.otf": (0, ["ja_JP"], LATIN_RANGES + CJK_RANGES),
     "NotoSansCJK-SC-subset.otf": (2, ["zh_CN"], LATIN_RANGES + CJK_RANGES),
 }
+# --hinted: file -> face index; each draws every language.
+HINTED_FACES = {"NotoSansCJK-JP-subset.otf": 0, "NotoSansCJK-SC-subset.otf": 2}
 
 
 def texts_by_language(csv_path):
@@ -63,23 +70,34 @@ def texts_by_language(csv_path):
 
 
 def main(argv):
+    hinted = len(argv) > 1 and argv[1] == "--hinted"
+    if hinted:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 4:
-        print("usage: subset_fonts.py STRINGS_CSV NOTO_CJK_TTC OUT_DIR", file=sys.stderr)
+        print("usage: subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR", file=sys.stderr)
         return 2
     csv_path, ttc_path, out_dir = Path(argv[1]), Path(argv[2]), Path(argv[3])
     shown = texts_by_language(csv_path)
+    faces = FACES
+    if hinted:
+        faces = {name: (index, sorted(shown), LATIN_RANGES + CJK_RANGES)
+                 for name, index in HINTED_FACES.items()}
     out_dir.mkdir(parents=True, exist_ok=True)
     status = 0
-    for name, (index, languages, ranges) in FACES.items():
+    for name, (index, languages, ranges) in faces.items():
         needed = set().union(*(shown.get(code, set()) for code in languages))
         codepoints = set(needed)
         for lo, hi in ranges:
             codepoints.update(range(lo, hi + 1))
         options = subset.Options()
-        options.layout_features = []
-        options.hinting = False
         options.desubroutinize = True
-        options.drop_tables += ["vhea", "vmtx", "VORG", "GSUB", "GPOS", "GDEF", "BASE", "DSIG"]
+        options.drop_tables += ["vhea", "vmtx", "VORG", "BASE", "DSIG"]
+        if hinted:
+            options.layout_features = ["*"]
+        else:
+            options.layout_features = []
+            options.hinting = False
+            options.drop_tables += ["GSUB", "GPOS", "GDEF"]
         options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
         options.notdef_outline = True
         options.ignore_missing_unicodes = True

@@ -15,16 +15,13 @@ find_path(VC_HEADERS_DIR nlohmann/json.hpp PATHS "${VC_WEB_PREFIX}/include" NO_D
 
 add_compile_options(-Wall -Wextra)
 
-# The same rules and core as the desktop's vc_rules and vc_core, from the same folders.
-file(GLOB VC_RULES_SOURCES CONFIGURE_DEPENDS core/*.cpp tracks/*.cpp game/*.cpp)
+# The same rules and core as the desktop's vc_rules and vc_core, from the same lists.
+include(cmake/core_sources.cmake)
 add_library(vc_rules STATIC ${VC_RULES_SOURCES})
 target_include_directories(vc_rules PUBLIC ${CMAKE_SOURCE_DIR})
 # nlohmann and fmt are header-only here (their headers copied into the prefix).
 target_include_directories(vc_rules SYSTEM PUBLIC "${VC_HEADERS_DIR}")
 target_link_libraries(vc_rules PUBLIC ZLIB::ZLIB)
-file(GLOB VC_CORE_SOURCES CONFIGURE_DEPENDS
-  app/main_*.cpp app/screens/*.cpp ui/*.cpp ui/widgets/*.cpp i18n/*.cpp records/*.cpp
-  settings/*.cpp audio/*.cpp)
 add_library(vc_core STATIC ${VC_CORE_SOURCES} platform/file_store.cpp)
 target_link_libraries(vc_core PUBLIC vc_rules "${VC_UNIBREAK_LIB}")
 target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"

@@ -53,15 +53,18 @@ Column* add_content_column(Panel* panel, double block_w, double spacing) {
 
 }  // namespace
 
-std::string Main::_icon(const std::string& name) {
-  const std::string path = "assets/icons/icon_" + name + ".png";
-  auto it = icon_exists_cache.find(name);
-  if (it == icon_exists_cache.end()) it = icon_exists_cache.emplace(name, platform.asset_exists(path)).first;
-  return it->second ? path : std::string();
+const std::string& Main::_icon(const std::string& name) {
+  auto it = icon_path_cache.find(name);
+  if (it == icon_path_cache.end()) {
+    std::string path = "assets/icons/icon_" + name + ".png";
+    if (!platform.asset_exists(path)) path.clear();
+    it = icon_path_cache.emplace(name, std::move(path)).first;
+  }
+  return it->second;
 }
 
 void Main::_set_btn_icon(Button* b, const std::string& name, double max_width) {
-  const std::string path = _icon(name);
+  const std::string& path = _icon(name);
   if (!path.empty()) b->set_icon(path, max_width);
 }
 

@@ -1,6 +1,6 @@
-// The real sound device on SDL's dummy driver (it mixes, but plays nowhere): our own MP3 decoder
-// gives what SDL_mixer's loader gives, and sounds decoded in the background start when asked to
-// play before they were ready, unless their channel was stopped meanwhile.
+// The real sound device on SDL's dummy driver (it mixes, but plays nowhere): music starts at once
+// from its compressed file, effects are decoded on load, and what cannot be decoded is not
+// loaded. The streamed music sounds like SDL_mixer's own decoding of the same file.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -11,13 +11,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless_platform.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_mp3_decode.hpp"
+#include "platform/sdl_mp3_stream.hpp"
 #include "tests/game/game_fixture.hpp"
 
-namespace {
+namespace sdl_audio_test {
 
 class SdlAudioTest : public ::testing::Test {
  protected:
@@ -28,61 +29,63 @@ class SdlAudioTest : public ::testing::Test {
   }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
-  // RMS of one channel of 16-bit stereo samples.
-  static double rms(const Mix_Chunk* c, int channel) {
-    const auto* s = reinterpret_cast<const std::int16_t*>(c->abuf);
-    const std::size_t n = c->alen / 4;
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += double(s[2 * i + channel]) * s[2 * i + channel];
-    return std::sqrt(sum / double(n));
-  }
-
   vc_test::TempDir data_;
   std::unique_ptr<HeadlessPlatform> platform_;
 };
 
-TEST_F(SdlAudioTest, OurMp3DecoderGivesWhatTheMixersLoaderGives) {
+// RMS of one channel of 16-bit stereo samples.
+double rms(const std::int16_t* s, std::size_t frames, int channel) {
+  double sum = 0;
+  for (std::size_t i = 0; i < frames; ++i) sum += double(s[2 * i + channel]) * s[2 * i + channel];
+  return std::sqrt(sum / double(frames));
+}
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeTheMixersOwnDecoding) {
   std::unique_ptr<SdlAudio> device = SdlAudio::open(*platform_);
   ASSERT_NE(device, nullptr) << SDL_GetError();
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  ASSERT_EQ(channels, 2);
-  ASSERT_EQ(format, AUDIO_S16SYS);
   for (const char* track : {"assets/music/MainTheme.mp3", "assets/music/CatchTheMouse-02.mp3"}) {
     SCOPED_TRACE(track);
     const std::string path = platform_->asset_path(track);
-    Mix_Chunk* ours = decode_mp3_chunk(path);
+    const std::vector<std::uint8_t> file = read_file(path);
+    Mp3Stream stream;
+    ASSERT_TRUE(stream.open(file.data(), file.size(), 44100, 2));
+    std::vector<std::int16_t> ours(44100 * 2 * 400);
+    const std::size_t bytes = stream.read(reinterpret_cast<std::uint8_t*>(ours.data()),
+                                          ours.size() * 2, false);
     Mix_Chunk* theirs = Mix_LoadWAV(path.c_str());
-    ASSERT_NE(ours, nullptr);
     ASSERT_NE(theirs, nullptr);
     // The same length to within a few MP3 frames (decoders differ in the padding they drop)...
-    EXPECT_NEAR(double(ours->alen), double(theirs->alen), 4.0 * 1152 * 4);
+    EXPECT_NEAR(double(bytes), double(theirs->alen), 4.0 * 1152 * 4);
     // ... and the same loudness in each channel.
+    const auto* their_samples = reinterpret_cast<const std::int16_t*>(theirs->abuf);
     for (int ch = 0; ch < 2; ++ch) {
-      EXPECT_GT(rms(ours, ch), 100.0);
-      EXPECT_NEAR(rms(ours, ch), rms(theirs, ch), 0.01 * rms(theirs, ch));
+      const double mine = rms(ours.data(), bytes / 4, ch);
+      const double reference = rms(their_samples, theirs->alen / 4, ch);
+      EXPECT_GT(mine, 100.0);
+      EXPECT_NEAR(mine, reference, 0.01 * reference);
     }
-    Mix_FreeChunk(ours);
     Mix_FreeChunk(theirs);
   }
 }
 
-TEST_F(SdlAudioTest, NotAnMp3DecodesToNothing) {
-  std::unique_ptr<SdlAudio> device = SdlAudio::open(*platform_);
-  ASSERT_NE(device, nullptr) << SDL_GetError();
-  for (const std::string& bytes : {std::string(), std::string("ID3\x04\0\0\0\0\0\x7f", 10),
-                                   std::string(50000, '\xff'), std::string("RIFF....WAVE")}) {
-    const std::string path = data_.path() + "/bad.mp3";
-    std::ofstream(path, std::ios::binary) << bytes;
-    Mix_Chunk* chunk = decode_mp3_chunk(path);
-    EXPECT_EQ(chunk, nullptr) << bytes.size() << " bytes";
-    if (chunk) Mix_FreeChunk(chunk);
+TEST_F(SdlAudioTest, WhatIsNotAnMp3DoesNotDecode) {
+  for (const std::string& bytes : {std::string("ID3\x04\0\0\0\0\0\x7f", 10),
+                                   std::string(50000, '\xff'), std::string("RIFF....WAVE"),
+                                   std::string(4000, '\x55')}) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_FALSE(Mp3Stream::decodes(data, bytes.size())) << bytes.size() << " bytes";
   }
-  EXPECT_EQ(decode_mp3_chunk(data_.path() + "/absent.mp3"), nullptr);
+  EXPECT_FALSE(Mp3Stream::decodes(nullptr, 0));
+  const std::vector<std::uint8_t> real = read_file(platform_->asset_path("assets/music/GameTheme.mp3"));
+  EXPECT_TRUE(Mp3Stream::decodes(real.data(), real.size()));
 }
 
-TEST_F(SdlAudioTest, ASoundAskedToPlayBeforeItIsDecodedStartsOnceItIs) {
+TEST_F(SdlAudioTest, MusicAndEffectsStartAtOnce) {
   std::unique_ptr<SdlAudio> device = SdlAudio::open(*platform_);
   ASSERT_NE(device, nullptr) << SDL_GetError();
   const int menu = device->load_sound("assets/music/MainTheme.mp3");
@@ -90,40 +93,35 @@ TEST_F(SdlAudioTest, ASoundAskedToPlayBeforeItIsDecodedStartsOnceItIs) {
   const int eat = device->load_sound("assets/sfx/Comeu.wav");
   ASSERT_GE(menu, 0);
   ASSERT_GE(game, 0);
+  ASSERT_GE(eat, 0);
   EXPECT_EQ(device->load_sound("assets/music/Absent.mp3"), -1);
   device->play(0, menu, true);
   device->play(1, game, true);
-  device->stop(1);  // stopped before its sound was ready: it stays silent
   EXPECT_TRUE(device->playing(0));
+  EXPECT_TRUE(device->playing(1));
+  device->stop(1);
   EXPECT_FALSE(device->playing(1));
-  device->wait_decoded();
   EXPECT_TRUE(device->playing(0));
+  // A channel given an effect after a track plays the effect alone.
+  device->play(0, eat, false);
   EXPECT_EQ(Mix_Playing(0), 1);
-  EXPECT_FALSE(device->playing(1));
-  EXPECT_EQ(Mix_Playing(1), 0);
-  // Once decoded, a sound plays at once.
-  device->play(1, game, false);
-  EXPECT_EQ(Mix_Playing(1), 1);
-  ASSERT_GE(eat, 0);
-  {
-    device->play(3, eat, false);
-    EXPECT_EQ(Mix_Playing(3), 1);
-  }
+  device->play(3, eat, false);
+  EXPECT_EQ(Mix_Playing(3), 1);
+  EXPECT_TRUE(device->playing(3));
+  device->stop(0);
+  EXPECT_FALSE(device->playing(0));
 }
 
-TEST_F(SdlAudioTest, AnUnreadableSoundNeverPlays) {
+TEST_F(SdlAudioTest, AnMp3ThatDoesNotDecodeIsNotLoaded) {
   const std::string dir = data_.path() + "/assets/music";
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/Broken.mp3", std::ios::binary) << std::string(4000, '\x55');
   HeadlessPlatform here(data_.path(), data_.path(), 1, 0);
   std::unique_ptr<SdlAudio> device = SdlAudio::open(here);
   ASSERT_NE(device, nullptr) << SDL_GetError();
-  const int broken = device->load_sound("assets/music/Broken.mp3");
-  ASSERT_GE(broken, 0);  // it exists; whether it decodes is known later
-  device->play(0, broken, true);
-  device->wait_decoded();
+  EXPECT_EQ(device->load_sound("assets/music/Broken.mp3"), -1);
+  device->play(0, -1, true);
   EXPECT_FALSE(device->playing(0));
-  EXPECT_EQ(Mix_Playing(0), 0);
 }
 
-}  // namespace
+}  // namespace sdl_audio_test

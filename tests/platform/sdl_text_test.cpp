@@ -1,8 +1,10 @@
 // The SDL canvas's text, images and clipping, drawn by a software renderer on a surface: no
 // display needed.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -171,6 +173,57 @@ TEST_F(SurfaceCanvas, AnAbsentImageDrawsNothingAndIsNotLookedForAgain) {
   count_lit(100, 50, 164, 114, inside, outside);
   EXPECT_GT(inside, 0);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
+  const std::string path = std::string(VC_SOURCE_DIR) + "/assets/icons/icon_snake.png";
+  // The reference: the image scaled by the renderer straight into the frame, at half opacity.
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(frame, nullptr);
+  SDL_Renderer* direct = SDL_CreateSoftwareRenderer(frame);
+  ASSERT_NE(direct, nullptr);
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(direct, png);
+  SDL_FreeSurface(png);
+  ASSERT_NE(t, nullptr);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureAlphaMod(t, 128);
+  SDL_SetRenderDrawColor(direct, 20, 40, 60, 255);
+  SDL_RenderClear(direct);
+  for (const SDL_Rect& r : {SDL_Rect{10, 20, 90, 70}, SDL_Rect{200, 30, 150, 150}}) {
+    SDL_RenderCopy(direct, t, nullptr, &r);
+  }
+  SDL_RenderPresent(direct);
+
+  SdlCanvas canvas(renderer_, 1.0, [](const std::string& a) {
+    return std::string(VC_SOURCE_DIR "/") + a;
+  });
+  // Twice over: the second painting comes from the kept scaled copies.
+  for (int round = 0; round < 2; ++round) {
+    canvas.clear(Color{20 / 255.0, 40 / 255.0, 60 / 255.0});
+    canvas.draw_image("assets/icons/icon_snake.png", 10, 20, 90, 70, 128 / 255.0f);
+    canvas.draw_image("assets/icons/icon_snake.png", 200, 30, 150, 150, 128 / 255.0f);
+    SDL_RenderPresent(renderer_);
+    int worst = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 400; ++x) {
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        SDL_Color want;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], frame->format, &want.r, &want.g,
+                    &want.b, &want.a);
+        const SDL_Color got = pixel(x, y);
+        worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g),
+                          std::abs(got.b - want.b)});
+      }
+    }
+    // Blending a copy of the scaled picture rounds once more than blending it straight.
+    EXPECT_LE(worst, 1) << "round " << round;
+  }
+  SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(direct);
+  SDL_FreeSurface(frame);
 }
 
 TEST_F(SurfaceCanvas, ClipsNestByIntersection) {

@@ -47,15 +47,6 @@ void put_old_files(const std::string& dir) {
   write_file(dir + "/tracks.json", OLD_TRACKS.dump());
 }
 
-// The names in a folder (none when it is not one).
-std::set<std::string> names_in(const std::string& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return names;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
-  return names;
-}
-
 // What stands at a path: nothing, a folder, or a file and its content.
 std::string what_is_at(const std::string& path) {
   std::error_code ec;

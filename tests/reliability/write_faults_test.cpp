@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names in a folder: a save leaves nothing there but the files it replaced.
-std::set<std::string> names_in(const std::string& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
-  return names;
-}
-
 TEST(WriteFaults, AnAtomicWriteThatFailsAtAnyByteLeavesTheOldFileWhole) {
   vc_test::TempDir dir;
   const std::string path = dir.path() + "/options.json";

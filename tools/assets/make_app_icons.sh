@@ -9,6 +9,10 @@
 #                                                              window's colour to the edges
 #   webpage/icons/apple-touch-icon.png (180 x 180)             opaque, as home screens want it
 #   webpage/icons/favicon-32.png                               the browser tab's
+#   packaging/icons/velvetcrawl.ico                            the Windows program's: 16, 24, 32,
+#                                                              48, 64, 128 and 256 pixels (Explorer,
+#                                                              the taskbar and the title bar each
+#                                                              pick their own)
 # The results are committed, so a build needs no ImageMagick; run this again after the snake icon
 # changes. Same input, byte-identical output.
 set -euo pipefail
@@ -52,4 +56,9 @@ plain 32 webpage/icons/favicon-32.png
 # side stands wholly inside it, whichever shape is cut.
 on_background 512 288 webpage/icons/icon-maskable-512.png
 on_background 180 144 webpage/icons/apple-touch-icon.png
+
+ico=packaging/icons/velvetcrawl.ico
+convert "$src" -filter Lanczos -strip -define icon:auto-resize=256,128,64,48,32,24,16 "$ico"
+[ "$(identify -format '%w ' "$ico")" = "256 128 64 48 32 24 16 " ] || fail "$ico lacks a size"
+echo "wrote $ico"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/headless_runner.hpp"
+#include "platform/headless_platform.hpp"
 #include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "tools/vc_driver/call_registry.hpp"

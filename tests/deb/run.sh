@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The Debian package: ./deb packs the game of a build folder, lintian finds no error in it, its
+# dependencies (computed from the binary) are libraries apt can install, and the package holds the
+# game, its data, the menu entry, the icons, the copyright file, the changelog and the manual page.
+# Then it is unpacked into a new root folder, and the game installed there, started from an
+# unrelated folder under Xvfb, shows the menu as the driver draws it from the installed data.
+#
+#   tests/deb/run.sh BUILD_DIR VC_DRIVER
+set -euo pipefail
+HERE="$(cd "$(dirname "$0")" && pwd)"
+ROOT="$(cd "$HERE/../.." && pwd)"
+BUILD="$(cd "$1" && pwd)"
+DRIVER="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+source "$ROOT/scripts/deps.sh"
+source "$ROOT/tests/e2e/lib.bash"
+ensure_packages lintian dpkg-dev
+trap cleanup_e2e EXIT
+E2E_TMP=$(mktemp -d)
+fail() { echo "deb test: $*"; exit 1; }
+
+"$ROOT/deb" "$BUILD" >"$E2E_TMP/deb.log" 2>&1 || { cat "$E2E_TMP/deb.log"; fail "./deb failed"; }
+VERSION=$(sed -n 's/^project(velvetcrawl VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+DEB="$ROOT/dist/velvetcrawl_${VERSION}_amd64.deb"
+[ -f "$DEB" ] || fail "no $DEB"
+
+# lintian exits non-zero on an error; its warnings are shown but do not fail the test.
+lintian --tag-display-limit 0 "$DEB" >"$E2E_TMP/lintian.log" 2>&1 ||
+  { cat "$E2E_TMP/lintian.log"; fail "lintian found errors"; }
+grep -v 'running with root privileges' "$E2E_TMP/lintian.log" || true
+
+[ "$(dpkg-deb -f "$DEB" Package)" = velvetcrawl ] || fail "the package is not named velvetcrawl"
+[ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "the package's version is not $VERSION"
+DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libmpg123-0 \
+  libunibreak libfontconfig1 zlib1g libc6 fonts-noto-cjk fonts-dejavu-core; do
+  [[ "$DEPENDS" == *"$lib"* ]] || fail "the package does not depend on $lib: $DEPENDS"
+done
+# Every dependency is to be had: apt would install the package here as it is.
+apt-get install --simulate -qq "$DEB" >"$E2E_TMP/apt.log" 2>&1 ||
+  { cat "$E2E_TMP/apt.log"; fail "apt cannot install the package's dependencies"; }
+
+R="$E2E_TMP/root"
+dpkg-deb -x "$DEB" "$R"
+[ -x "$R/usr/games/velvetcrawl" ] || fail "no /usr/games/velvetcrawl"
+cmp -s "$R/usr/share/velvetcrawl/locale/i18n.csv" "$ROOT/locale/i18n.csv" || fail "the string table is not packed"
+diff -r "$ROOT/assets" "$R/usr/share/velvetcrawl/assets" >/dev/null || fail "the assets are not packed"
+for t in "$ROOT"/tracks/samples/*.txt; do
+  cmp -s "$t" "$R/usr/share/velvetcrawl/tracks/$(basename "$t")" || fail "no sample track $(basename "$t")"
+done
+grep -qxF 'Exec=velvetcrawl' "$R/usr/share/applications/velvetcrawl.desktop" || fail "no desktop file"
+for size in 48 128 256; do
+  [ "$(identify -format '%wx%h' "$R/usr/share/icons/hicolor/${size}x${size}/apps/velvetcrawl.png")" = \
+    "${size}x${size}" ] || fail "no ${size}x${size} icon"
+done
+cmp -s "$R/usr/share/doc/velvetcrawl/copyright" "$ROOT/packaging/copyright" || fail "no copyright file"
+zcat "$R/usr/share/doc/velvetcrawl/changelog.gz" | head -n 1 | grep -q "^velvetcrawl ($VERSION)" ||
+  fail "the changelog does not begin with this version"
+zcat "$R/usr/share/man/man6/velvetcrawl.6.gz" | grep -q '^\.TH VELVETCRAWL 6' || fail "no manual page"
+
+# The installed game draws the menu from the installed data, not the source tree's: the packed
+# string table gets a title of its own, and the driver draws the expected picture from it.
+sed -i 's/^menu_title,Velvet Crawl,/menu_title,Velvet Crawl Packaged,/' "$R/usr/share/velvetcrawl/locale/i18n.csv"
+grep -q '^menu_title,Velvet Crawl Packaged,' "$R/usr/share/velvetcrawl/locale/i18n.csv" ||
+  fail "the string table has no menu_title row to change"
+echo '{"cmd":"screenshot","path":"'"$E2E_TMP/expected.png"'"}' |
+  "$DRIVER" --size 720x1280 --assets "$R/usr/share/velvetcrawl" >/dev/null
+export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/data" SDL_AUDIODRIVER=dummy
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$E2E_TMP/elsewhere"
+start_xvfb
+(cd "$E2E_TMP/elsewhere" && exec "$R/usr/games/velvetcrawl") >"$E2E_TMP/game.log" 2>&1 &
+GAME_PID=$!
+WID=$(wait_for_window) || { cat "$E2E_TMP/game.log"; fail "the installed game opened no window"; }
+LAST=""
+for i in $(seq 1 50); do
+  if import -window "$WID" "$E2E_TMP/window.png" 2>/dev/null; then
+    LAST=$(compare -metric AE -fuzz 10% "$E2E_TMP/window.png" "$E2E_TMP/expected.png" null: 2>&1 || true)
+    [ "$LAST" = 0 ] && break
+  fi
+  sleep 0.2
+done
+[ "$LAST" = 0 ] || fail "the installed game does not show its menu ($LAST pixels differ)"
+[ ! -s "$E2E_TMP/game.log" ] || { cat "$E2E_TMP/game.log"; fail "the installed game wrote to the terminal"; }
+echo "deb test passed: $(basename "$DEB")"
