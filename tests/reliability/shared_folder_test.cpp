@@ -125,7 +125,8 @@ TEST(SharedFolder, TracksImportedByEachSurviveAndADeletionStays) {
   ASSERT_EQ(import(b, sample_code("spiral_climb")), "");
   const std::vector<std::string> names = file_track_names(tracks);
   EXPECT_EQ(names.size(), 2u);
-  for (const json& t : parsed_file(tracks)["tracks"]) EXPECT_NE(t.value("id", ""), maze);
+  const json kept = parsed_file(tracks);  // held: a loop over a temporary's member outlives it
+  for (const json& t : kept["tracks"]) EXPECT_NE(t.value("id", ""), maze);
 }
 
 TEST(SharedFolder, ARecordSavedOnATrackTheOtherDeletedBringsItBack) {
