@@ -53,6 +53,7 @@ enum class LayoutMode { PORTRAIT = 0, DESKTOP = 1 };
 const char* layout_mode_name(LayoutMode m);
 
 #include "records/score_store.hpp"
+#include "settings/options_store.hpp"
 #include "tracks/track_library.hpp"
 #include "tracks/track_record.hpp"
 class GameAudio;
@@ -152,8 +153,6 @@ class Main {
   void _on_track_import_confirm_pressed();
 
   // ---- Options ------------------------------------------------------------------------------
-  void _load_options();
-  void _save_options();
   void _build_options_screen(Column* column);  // the title, the twelve rows and Back
   void _refresh_options_panel();
   void _on_reset_scores_pressed();
@@ -274,6 +273,9 @@ class Main {
   TrackLibrary track_library{platform, rng};  // new ids draw on the application's random source
   std::string selected_track_id;
   bool track_delete_armed = false;
+
+  // ---- Options (the options file) -------------------------------------------------------------
+  OptionsStore options{platform, i18n};  // loading sets the string table's language
 
   // ---- Options screen and developer screen ----------------------------------------------------
   bool reset_scores_armed = false;

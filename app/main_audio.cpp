@@ -40,11 +40,11 @@ void Main::_build_audio() {
 void Main::_apply_audio_settings() {
   if (!audio) return;
   // Muting leaves the players running, so switching sound on again resumes where they got to.
-  audio->set_bus_muted(MUSIC_BUS, !sound_enabled);
+  audio->set_bus_muted(MUSIC_BUS, !options.sound_enabled);
   // Volume 0 is silence on the bus, not a mute: only the sound option mutes.
   audio->set_bus_volume_db(MUSIC_BUS,
-                           music_volume > 0.0 ? 20.0 * std::log10(music_volume) : SILENT_DB);
-  audio->set_bus_muted(SFX_BUS, !sound_enabled);
+                           options.music_volume > 0.0 ? 20.0 * std::log10(options.music_volume) : SILENT_DB);
+  audio->set_bus_muted(SFX_BUS, !options.sound_enabled);
 }
 
 void Main::_play_looping(MusicPlayer player) {
@@ -77,7 +77,7 @@ void Main::_refresh_menu_music() {
 }
 
 void Main::_play_sfx(const char* asset) {
-  if (!audio || !sound_enabled || !asset) return;
+  if (!audio || !options.sound_enabled || !asset) return;
   audio->play_effect(asset);
 }
 

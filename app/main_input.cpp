@@ -7,7 +7,7 @@ void Main::_on_input_event(const InputEvent& ev) {
   if (app_state != AppState::PLAYING) return;
   switch (ev.type) {
     case InputType::TOUCH_PRESS:
-      if (autoplay_auto_restart_enabled) {
+      if (options.autoplay_auto_restart_enabled) {
         autoplay_restart_suspended_by_touch = true;
         autoplay_restart_timer.stop();
       }

@@ -55,7 +55,7 @@ void Main::start_up() {
   game_version = platform.version();
   // 3. The stored files (the options also set the language).
   score_store._load_scores();
-  _load_options();
+  options._load_options();
   track_library._load_tracks();
   // 4. The timers exist from construction on, stopped.
   // 5. Every widget, in the language just loaded.
@@ -108,7 +108,7 @@ void Main::_on_round_died(DeathCause cause) {
 
   _route_end_of_game();
 
-  if (auto_play && autoplay_auto_restart_enabled && !autoplay_restart_suspended_by_touch &&
+  if (auto_play && options.autoplay_auto_restart_enabled && !autoplay_restart_suspended_by_touch &&
       !debug_test_mode) {
     autoplay_restart_timer.start();
   }
@@ -171,7 +171,7 @@ void Main::_on_test_button_pressed() {
 }
 
 void Main::_on_autoplay_restart_timeout() {
-  if (!auto_play || !autoplay_auto_restart_enabled || autoplay_restart_suspended_by_touch ||
+  if (!auto_play || !options.autoplay_auto_restart_enabled || autoplay_restart_suspended_by_touch ||
       app_state != AppState::PLAYING) {
     return;
   }

@@ -5,14 +5,14 @@
 
 void Main::_sync_round() {
   RoundOptions& o = round_.options;
-  o.food_count = food_count;
-  o.max_speed_mps = max_speed_mps;
-  o.assisted_gameplay_enabled = assisted_gameplay_enabled;
-  o.power_fruits_enabled = power_fruits_enabled;
-  o.wide_fruit_enabled = wide_fruit_enabled;
-  o.rotten_fruits_enabled = rotten_fruits_enabled;
-  o.mouse_hunt_enabled = mouse_hunt_enabled;
-  o.levels_enabled = levels_enabled;
+  o.food_count = options.food_count;
+  o.max_speed_mps = options.max_speed_mps;
+  o.assisted_gameplay_enabled = options.assisted_gameplay_enabled;
+  o.power_fruits_enabled = options.power_fruits_enabled;
+  o.wide_fruit_enabled = options.wide_fruit_enabled;
+  o.rotten_fruits_enabled = options.rotten_fruits_enabled;
+  o.mouse_hunt_enabled = options.mouse_hunt_enabled;
+  o.levels_enabled = options.levels_enabled;
   o.debug_test_mode = debug_test_mode;
   o.auto_play = auto_play;
   if (round_.active_track != active_track) round_.active_track = active_track;

@@ -41,11 +41,11 @@ struct BenchGame {
     game.start_up();
   }
   void every_option_on() {
-    game.power_fruits_enabled = true;
-    game.wide_fruit_enabled = true;
-    game.rotten_fruits_enabled = true;
-    game.mouse_hunt_enabled = true;
-    game.levels_enabled = true;
+    game.options.power_fruits_enabled = true;
+    game.options.wide_fruit_enabled = true;
+    game.options.rotten_fruits_enabled = true;
+    game.options.mouse_hunt_enabled = true;
+    game.options.levels_enabled = true;
   }
   // Fires timers in deadline order until the movement timer has fired once; returns false when the
   // game ended or nothing is left to happen. `on_tick` brackets the movement tick itself.
@@ -94,8 +94,8 @@ struct TickSignature {
 // down from its middle, twenty obstacles, a mouse in the far corner, a power fruit and eight fruits, two of them
 // rotten. The pilot has every kind of target to weigh and most of the board to search.
 inline void set_up_crowded_board(Main& g) {
-  g.power_fruits_enabled = g.wide_fruit_enabled = g.rotten_fruits_enabled = true;
-  g.mouse_hunt_enabled = g.levels_enabled = true;
+  g.options.power_fruits_enabled = g.options.wide_fruit_enabled = g.options.rotten_fruits_enabled = true;
+  g.options.mouse_hunt_enabled = g.options.levels_enabled = true;
   g.auto_play = true;
   g.mutable_round().snake.clear();
   // Tail first: the rows 0 to 7 in alternating directions, row 8 to its middle, then down.

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   game.window_h = mapping.layout_h;
   game.start_up();
   // The speed floor, and no slow-down at the walls: every tick 33 ms after the one before.
-  game.max_speed_mps = MAX_SPEED_MPS;
-  game.assisted_gameplay_enabled = false;
+  game.options.max_speed_mps = MAX_SPEED_MPS;
+  game.options.assisted_gameplay_enabled = false;
   start_fast_autoplay(game);
 
   SdlCanvas canvas(w.renderer, mapping.scale, platform);

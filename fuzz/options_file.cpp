@@ -12,18 +12,18 @@ namespace {
 using vc_fuzz::json;
 
 json values(const Main& m) {
-  return {{"food_count", m.food_count},
-          {"max_speed_mps", m.max_speed_mps},
-          {"assisted_gameplay_enabled", m.assisted_gameplay_enabled},
-          {"power_fruits_enabled", m.power_fruits_enabled},
-          {"wide_fruit_enabled", m.wide_fruit_enabled},
-          {"rotten_fruits_enabled", m.rotten_fruits_enabled},
-          {"mouse_hunt_enabled", m.mouse_hunt_enabled},
-          {"levels_enabled", m.levels_enabled},
-          {"autoplay_auto_restart_enabled", m.autoplay_auto_restart_enabled},
-          {"last_player_name", m.last_player_name},
-          {"sound_enabled", m.sound_enabled},
-          {"music_volume", m.music_volume},
+  return {{"food_count", m.options.food_count},
+          {"max_speed_mps", m.options.max_speed_mps},
+          {"assisted_gameplay_enabled", m.options.assisted_gameplay_enabled},
+          {"power_fruits_enabled", m.options.power_fruits_enabled},
+          {"wide_fruit_enabled", m.options.wide_fruit_enabled},
+          {"rotten_fruits_enabled", m.options.rotten_fruits_enabled},
+          {"mouse_hunt_enabled", m.options.mouse_hunt_enabled},
+          {"levels_enabled", m.options.levels_enabled},
+          {"autoplay_auto_restart_enabled", m.options.autoplay_auto_restart_enabled},
+          {"last_player_name", m.options.last_player_name},
+          {"sound_enabled", m.options.sound_enabled},
+          {"music_volume", m.options.music_volume},
           {"locale", m.i18n.locale}};
 }
 
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   put_file("options.json", std::string_view(reinterpret_cast<const char*>(data), size));
   Game g;
   Main& m = g.main;
-  check(m.max_speed_mps >= MIN_SPEED_MPS && m.max_speed_mps <= MAX_SPEED_MPS,
+  check(m.options.max_speed_mps >= MIN_SPEED_MPS && m.options.max_speed_mps <= MAX_SPEED_MPS,
         "top speed out of range");
-  check(m.music_volume >= 0.0 && m.music_volume <= 1.0, "music volume out of range");
+  check(m.options.music_volume >= 0.0 && m.options.music_volume <= 1.0, "music volume out of range");
   check(known_locale(m.i18n.locale), "unknown locale " + m.i18n.locale);
 
   check(g.press("menu_options"), "no options screen");
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g.play_checked(400);
   check(values(m) == before_game, "a game changed the options");
 
-  m._save_options();
+  m.options._save_options();
   const auto file = get_file("options.json");
   check(file.has_value(), "options.json was not written");
   check(json::parse(*file, nullptr, false) == values(m), "options.json does not hold the options");

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(g.press("btn_back"), "no way back from the scores screen");
 
   // A classic game with levels on ends; a record's name is saved.
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   check(g.press("menu_play") && m.app_state == AppState::PLAYING, "no game starts");
   m.mutable_round().score = 1 + static_cast<int>(size % 997);
   m._end_game("wall");

@@ -6,3 +6,6 @@
 
 // Everything of the window outside the board.
 constexpr Color WINDOW_BG{0.07f, 0.07f, 0.09f};
+// The board and its grid; the cards of the game-over panel and the record prompt wear them too.
+constexpr Color BOARD_BG{0.13f, 0.13f, 0.16f};
+constexpr Color GRID_LINE{0.2f, 0.2f, 0.24f};

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "app/main.hpp"
+#include "ui/colors.hpp"
 
 namespace {
-constexpr Color BOARD_BG{0.13f, 0.13f, 0.16f};
-constexpr Color GRID_LINE{0.2f, 0.2f, 0.24f};
 constexpr Color FRUIT_FRESH{0.9f, 0.25f, 0.25f};
 constexpr Color FRUIT_ROTTEN{0.35f, 0.05f, 0.05f};
 constexpr Color POWER_PURPLE{0.6f, 0.2f, 0.85f};
@@ -38,7 +37,7 @@ Color Main::_power_fruit_color(PowerFruitKind type, std::int64_t now_ms) {
 }
 
 Color Main::_food_color(const FoodItem& f) const {
-  if (!rotten_fruits_enabled) return FRUIT_FRESH;
+  if (!options.rotten_fruits_enabled) return FRUIT_FRESH;
   const double age = now() - f.spawn_time;
   if (age < ROTTEN_WARNING_AFTER) return FRUIT_FRESH;
   if (age < ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION) {

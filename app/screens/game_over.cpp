@@ -47,7 +47,7 @@ void Main::_route_end_of_game() {
   }
   const bool qualifies_score = score_store._qualifies_as_record(final_score);
   const bool qualifies_level =
-      levels_enabled && score_store._qualifies_as_level_record(round().current_level, final_score);
+      options.levels_enabled && score_store._qualifies_as_level_record(round().current_level, final_score);
   if (qualifies_score || qualifies_level) {
     _prompt_new_record(final_score, round().current_level, qualifies_score, qualifies_level);
   } else {
@@ -68,7 +68,7 @@ void Main::_prompt_new_record(int score_value, int level, bool qualifies_score,
     text = tr_format(t("gameover_points_track"), score_value);
   } else {
     const std::string suffix =
-        levels_enabled ? tr_format(t("gameover_points_level_suffix"), level) : std::string();
+        options.levels_enabled ? tr_format(t("gameover_points_level_suffix"), level) : std::string();
     const std::string first_line = tr_format(t("gameover_points"), score_value, suffix);
     std::vector<std::string> kinds;
     if (qualifies_score) {
@@ -86,7 +86,7 @@ void Main::_prompt_new_record(int score_value, int level, bool qualifies_score,
   if (name_entry_panel) name_entry_panel->set_visible(true);
   if (name_score_label) name_score_label->set_text(text);
   if (name_field) {
-    name_field->set_text(last_player_name);
+    name_field->set_text(options.last_player_name);
     if (ui) ui->focus(name_field);
     name_field->select_all();
   }
@@ -110,8 +110,8 @@ void Main::_on_save_name_pressed() {
   if (name.empty()) name = DEFAULT_PLAYER_NAME;
   name = utf8_prefix(name, NAME_MAX_LEN);
 
-  last_player_name = name;
-  _save_options();
+  options.last_player_name = name;
+  options._save_options();
 
   if (!pending_track_id.empty() && active_track) {
     // Another instance may have deleted the track meanwhile: a record brings it back.

@@ -211,11 +211,11 @@ void Main::_update_score_label() {
     level_key = {1, round().active_track_completed, round().active_track_phase_index,
                  static_cast<std::int64_t>(active_track->phases.size()), name_key, 0};
   }
-  const bool levels = levels_enabled || active_track != nullptr;
+  const bool levels = options.levels_enabled || active_track != nullptr;
   const bool left = round().door_exit_dir.x < 0;
   auto door_text = [&] { return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right")); };
   if (!desktop) {
-    level_row->set_visible(levels_enabled || active_track != nullptr);
+    level_row->set_visible(options.levels_enabled || active_track != nullptr);
     _set_hud_text(hud_level_memo_, level_label, level_key, [&] { return _level_text(); });
     _set_door_msg_visible(levels && round().door_open);
     if (round().door_open) _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);

@@ -43,17 +43,17 @@ constexpr const char* RESET_KEY = "options_reset_scores";
 struct ToggleRow {
   const char* key;
   const char* icon;
-  bool Main::*field;
+  bool OptionsStore::*field;
 };
-constexpr ToggleRow SOUND_ROW{"options_sound", "speaker", &Main::sound_enabled};
-constexpr ToggleRow ASSISTED_ROW{"options_assisted", "info", &Main::assisted_gameplay_enabled};
+constexpr ToggleRow SOUND_ROW{"options_sound", "speaker", &OptionsStore::sound_enabled};
+constexpr ToggleRow ASSISTED_ROW{"options_assisted", "info", &OptionsStore::assisted_gameplay_enabled};
 constexpr ToggleRow FEATURE_ROWS[] = {
-    {"options_power_fruits", "grapes", &Main::power_fruits_enabled},
-    {"options_wide_fruit", "effect", &Main::wide_fruit_enabled},
-    {"options_rotten_fruits", "leaf", &Main::rotten_fruits_enabled},
-    {"options_mouse_hunt", "mouse", &Main::mouse_hunt_enabled},
-    {"options_levels", "door", &Main::levels_enabled},
-    {"options_autoplay_continuous", "robot", &Main::autoplay_auto_restart_enabled},
+    {"options_power_fruits", "grapes", &OptionsStore::power_fruits_enabled},
+    {"options_wide_fruit", "effect", &OptionsStore::wide_fruit_enabled},
+    {"options_rotten_fruits", "leaf", &OptionsStore::rotten_fruits_enabled},
+    {"options_mouse_hunt", "mouse", &OptionsStore::mouse_hunt_enabled},
+    {"options_levels", "door", &OptionsStore::levels_enabled},
+    {"options_autoplay_continuous", "robot", &OptionsStore::autoplay_auto_restart_enabled},
 };
 
 constexpr const char* VOLUME_KEY = "options_music_volume";
@@ -97,7 +97,7 @@ double step_up(double v, double step, double hi) {
 // What every row does after changing its value: new texts, then the file.
 void after_option_change(Main& m) {
   m._refresh_options_panel();
-  m._save_options();
+  m.options._save_options();
 }
 
 void add_toggle_row(Main& m, Column* list, const ToggleRow& row, void (*effect)(Main&)) {
@@ -105,7 +105,7 @@ void add_toggle_row(Main& m, Column* list, const ToggleRow& row, void (*effect)(
   b->id = row.key;
   b->set_min_size({ROW_W, ROW_H});
   b->on_pressed = [&m, field = row.field, effect] {
-    m.*field = !(m.*field);
+    m.options.*field = !(m.options.*field);
     if (effect) effect(m);
     after_option_change(m);
   };
@@ -157,20 +157,20 @@ void Main::_build_options_screen(Column* column) {
   add_step_row(
       *this, list, VOLUME_KEY,
       [](Main& m) {
-        m.music_volume = step_down(m.music_volume, MUSIC_VOLUME_STEP, 0.0);
+        m.options.music_volume = step_down(m.options.music_volume, MUSIC_VOLUME_STEP, 0.0);
         m._apply_audio_settings();
       },
       [](Main& m) {
-        m.music_volume = step_up(m.music_volume, MUSIC_VOLUME_STEP, 1.0);
+        m.options.music_volume = step_up(m.options.music_volume, MUSIC_VOLUME_STEP, 1.0);
         m._apply_audio_settings();
       });
   add_step_row(
-      *this, list, FOOD_KEY, [](Main& m) { m.food_count = food_count_down(m.food_count); },
-      [](Main& m) { m.food_count = food_count_up(m.food_count); });
+      *this, list, FOOD_KEY, [](Main& m) { m.options.food_count = food_count_down(m.options.food_count); },
+      [](Main& m) { m.options.food_count = food_count_up(m.options.food_count); });
   add_step_row(
       *this, list, SPEED_KEY,
-      [](Main& m) { m.max_speed_mps = step_down(m.max_speed_mps, SPEED_STEP_MPS, MIN_SPEED_MPS); },
-      [](Main& m) { m.max_speed_mps = step_up(m.max_speed_mps, SPEED_STEP_MPS, MAX_SPEED_MPS); });
+      [](Main& m) { m.options.max_speed_mps = step_down(m.options.max_speed_mps, SPEED_STEP_MPS, MIN_SPEED_MPS); },
+      [](Main& m) { m.options.max_speed_mps = step_up(m.options.max_speed_mps, SPEED_STEP_MPS, MAX_SPEED_MPS); });
   add_toggle_row(*this, list, ASSISTED_ROW, [](Main& m) { m.run_rule(&Round::_apply_effective_speed); });
   for (const ToggleRow& row : FEATURE_ROWS) add_toggle_row(*this, list, row, nullptr);
 
@@ -188,7 +188,7 @@ void Main::_refresh_options_panel() {
   if (!root) return;
   const auto refresh_toggle = [&](const ToggleRow& row) {
     if (auto* b = dynamic_cast<Button*>(find_below(root, row.key))) {
-      b->set_text(tr_format(t(row.key), t(this->*(row.field) ? "word_on" : "word_off")));
+      b->set_text(tr_format(t(row.key), t(options.*(row.field) ? "word_on" : "word_off")));
       _set_btn_icon(b, row.icon, ROW_ICON_MAX_W);
     }
   };
@@ -197,13 +197,13 @@ void Main::_refresh_options_panel() {
   for (const ToggleRow& row : FEATURE_ROWS) refresh_toggle(row);
   if (auto* l = dynamic_cast<Label*>(find_below(root, VOLUME_KEY))) {
     // A whole percentage, halves away from zero.
-    l->set_text(tr_format(t(VOLUME_KEY), std::lround(music_volume * 100.0)));
+    l->set_text(tr_format(t(VOLUME_KEY), std::lround(options.music_volume * 100.0)));
   }
   if (auto* l = dynamic_cast<Label*>(find_below(root, FOOD_KEY))) {
-    l->set_text(tr_format(t(FOOD_KEY), food_count));
+    l->set_text(tr_format(t(FOOD_KEY), options.food_count));
   }
   if (auto* l = dynamic_cast<Label*>(find_below(root, SPEED_KEY))) {
-    l->set_text(tr_format(t(SPEED_KEY), max_speed_mps));
+    l->set_text(tr_format(t(SPEED_KEY), options.max_speed_mps));
   }
   if (auto* b = dynamic_cast<Button*>(find_below(root, RESET_KEY))) {
     b->set_text(t(reset_scores_armed ? "confirm_tap_again" : RESET_KEY));

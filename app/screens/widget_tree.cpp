@@ -3,6 +3,7 @@
 
 #include "app/main.hpp"
 #include "tracks/track_code.hpp"
+#include "ui/colors.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
@@ -24,6 +25,10 @@ constexpr const char* ABOUT_KEYS[] = {
     "about_credit_hybrid_dev"};
 
 constexpr Color OVERLAY_BG{0.03f, 0.03f, 0.05f};
+// The game-over panel and the record prompt stand over the board: their content sits on a card in
+// the board's colours, all but opaque, so that no fruit or obstacle shows behind a text.
+constexpr Card OVER_BOARD_CARD{.fill = BOARD_BG, .edge = GRID_LINE, .alpha = 0.96f, .pad = 28,
+                               .radius = 20, .edge_width = 2};
 
 Panel* add_panel(UiRoot& ui, const char* id, float alpha = 1.0f) {
   Panel* p = ui.layer().add<Panel>();
@@ -176,6 +181,8 @@ void Main::_build_ui() {
   // The game-over panel.
   game_over_panel = add_panel(*ui, "game_over_panel", 0.78f);
   game_over_column = add_content_column(game_over_panel, 400, 20);
+  game_over_column->id = "game_over_column";
+  game_over_column->card = OVER_BOARD_CARD;
   _make_title_row(game_over_column, t("gameover_title"), "", 44);
   final_score_label = game_over_column->add<Label>("", 34);
   final_score_label->id = "final_score_label";
@@ -189,6 +196,8 @@ void Main::_build_ui() {
   // The record prompt.
   name_entry_panel = add_panel(*ui, "name_entry_panel", 0.85f);
   name_entry_column = add_content_column(name_entry_panel, 400, 18);
+  name_entry_column->id = "name_entry_column";
+  name_entry_column->card = OVER_BOARD_CARD;
   _make_title_row(name_entry_column, t("newrecord_title"), "medal", 38);
   name_score_label = name_entry_column->add<Label>("", 24);
   name_score_label->id = "name_score_label";

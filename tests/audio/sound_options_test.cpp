@@ -29,8 +29,8 @@ TEST(AudioBusTest, SoundAndVolumeOptionsSetTheBuses) {
   AudioGame g;
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "sound " << r.sound << ", volume " << r.volume);
-    g.main.sound_enabled = r.sound;
-    g.main.music_volume = r.volume;
+    g.main.options.sound_enabled = r.sound;
+    g.main.options.music_volume = r.volume;
     g.main._apply_audio_settings();
     const AudioBus* music = g.main.audio->bus(MUSIC_BUS);
     const AudioBus* sfx = g.main.audio->bus(SFX_BUS);
@@ -79,11 +79,11 @@ TEST(AudioEffectPoolTest, SoundOffOrAMissingEffectTakesNoPlayer) {
   ASSERT_EQ(g.main.audio->sfx_next_player(), 1);
 
   const std::size_t from = g.device().calls().size();
-  g.main.sound_enabled = false;
+  g.main.options.sound_enabled = false;
   g.main._apply_audio_settings();
   g.main._play_sfx(SFX_POWERUP);
   EXPECT_EQ(g.main.audio->sfx_next_player(), 1);
-  g.main.sound_enabled = true;
+  g.main.options.sound_enabled = true;
   g.main._apply_audio_settings();
   g.main._play_sfx(SFX_EAT_BAD);
   EXPECT_EQ(g.main.audio->sfx_next_player(), 1);

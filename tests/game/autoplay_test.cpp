@@ -44,10 +44,10 @@ class AutoplayChoiceTest : public AutoplayTest, public ::testing::WithParamInter
 
 TEST_P(AutoplayChoiceTest, OneMove) {
   const ChoiceCase& c = GetParam();
-  m.levels_enabled = c.door_open;
+  m.options.levels_enabled = c.door_open;
   game.set_board(c.snake, c.dir);
   m.auto_play = true;
-  m.rotten_fruits_enabled = c.rotten_option;
+  m.options.rotten_fruits_enabled = c.rotten_option;
   m.mutable_round().obstacles = c.obstacles;
   for (const Fruit& f : c.fruits) game.add_fruit(f.pos, f.age);
   if (c.mouse) {
@@ -125,7 +125,7 @@ class AutoplayDoorTest : public AutoplayTest, public ::testing::WithParamInterfa
 
 TEST_P(AutoplayDoorTest, WithNoFruitLeftItMakesForTheDoorAndOutThroughIt) {
   const Cell exit_dir = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   game.set_board({{10, 20}, {10, 21}, {10, 22}}, DIR_UP);
   m.mutable_round().door_open = true;
   m.mutable_round().door_row = 10;
@@ -222,7 +222,7 @@ class AutoplayRestartTest : public AutoplayTest,
 
 TEST_P(AutoplayRestartTest, AfterADeath) {
   const RestartCase& c = GetParam();
-  m.autoplay_auto_restart_enabled = c.option;
+  m.options.autoplay_auto_restart_enabled = c.option;
   if (c.test_game) {
     m._on_test_button_pressed();
     m.auto_play = true;
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ATouchDuringTheGame", true, false, true, false, nullptr, false},
         RestartCase{"ATestGame", true, true, false, false, nullptr, false},
         RestartCase{"OptionSwitchedOffWithinTheDelay", true, false, false, true,
-                    [](Main& m) { m.autoplay_auto_restart_enabled = false; }, false},
+                    [](Main& m) { m.options.autoplay_auto_restart_enabled = false; }, false},
         RestartCase{"BackToTheMenuWithinTheDelay", true, false, false, true,
                     [](Main& m) { m._on_menu_from_gameover_pressed(); }, false},
         RestartCase{"TheScoresScreenWithinTheDelay", true, false, false, true,
@@ -278,7 +278,7 @@ class AutoplayHandStartTest : public vc_test::GameTest,
                               public ::testing::WithParamInterface<void (Main::*)()> {};
 
 TEST_P(AutoplayHandStartTest, CancelsTheWaitingRestart) {
-  m.autoplay_auto_restart_enabled = true;
+  m.options.autoplay_auto_restart_enabled = true;
   m._on_autoplay_menu_pressed();
   m._end_game("wall");
   ASSERT_TRUE(m.autoplay_restart_timer.running());

@@ -35,7 +35,7 @@ std::string snapshot(const Main& m) {
 
 // Plays the inputs, sampling the state every 50 ms of virtual time.
 std::vector<std::string> play(HeadlessGame& game) {
-  game.main.food_count = 150;
+  game.main.options.food_count = 150;
   game.start();
   std::vector<std::string> trace;
   std::size_t next_input = 0;

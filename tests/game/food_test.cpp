@@ -44,7 +44,7 @@ class FoodTest : public GameTest {
 TEST_F(FoodTest, FillTakesEveryFreeCellAndStopsOnAFullBoard) {
   const std::vector<Cell> free{{19, 29}, {10, 10}, {0, 29}, {15, 3}, {7, 20}};
   crowd_the_board(free);
-  m.food_count = 50;
+  m.options.food_count = 50;
   game.platform.virtual_now = 12.5;
 
   m.run_rule(&Round::_spawn_foods_to_fill);
@@ -68,7 +68,7 @@ TEST_F(FoodTest, FillTakesEveryFreeCellAndStopsOnAFullBoard) {
 TEST_F(FoodTest, AFillWithNoFruitWantedAddsNothing) {
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   for (int count : {0, -1, -5}) {
-    m.food_count = count;
+    m.options.food_count = count;
     m.run_rule(&Round::_spawn_foods_to_fill);
     EXPECT_TRUE(m.mutable_round().food_list.empty()) << "food_count " << count;
   }
@@ -77,7 +77,7 @@ TEST_F(FoodTest, AFillWithNoFruitWantedAddsNothing) {
 TEST_F(FoodTest, AFillTopsUpToTheCount) {
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   game.add_fruit({1, 1});
-  m.food_count = 4;
+  m.options.food_count = 4;
   m.run_rule(&Round::_spawn_foods_to_fill);
   EXPECT_EQ(m.mutable_round().food_list.size(), 4u);
   EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{1, 1}));

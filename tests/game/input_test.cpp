@@ -138,7 +138,7 @@ const std::vector<Cell> COIL = {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}};
 
 TEST_F(InputTest, AssistedPlayRefusesATurnIntoTheBody) {
   game.set_board(COIL, DIR_LEFT);
-  ASSERT_TRUE(m.assisted_gameplay_enabled);
+  ASSERT_TRUE(m.options.assisted_gameplay_enabled);
   key(Key::DOWN);
   EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   key(Key::UP);
@@ -153,7 +153,7 @@ TEST_F(InputTest, AssistedPlayRefusesSelfCollidingTurnsInGhostModeToo) {
 }
 
 TEST_F(InputTest, WithoutAssistedPlayTheTurnIsTakenAndTheTickDies) {
-  m.assisted_gameplay_enabled = false;
+  m.options.assisted_gameplay_enabled = false;
   game.set_board(COIL, DIR_LEFT);
   key(Key::DOWN);
   ASSERT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN});
@@ -291,7 +291,7 @@ TEST_F(InputTest, MousePressesAndMotionNeverSteer) {
 }
 
 TEST_F(InputTest, ATouchSuspendsTheContinuousAutoplayRestart) {
-  m.autoplay_auto_restart_enabled = true;
+  m.options.autoplay_auto_restart_enabled = true;
   m.autoplay_restart_timer.start();
   press(100, 100);
   EXPECT_TRUE(m.autoplay_restart_suspended_by_touch);

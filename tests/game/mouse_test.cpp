@@ -27,7 +27,7 @@ class MouseTest : public GameTest {
   // A game with the option on, the snake in its start place, the movement timer stopped and no
   // mouse timer running.
   void hunt() {
-    m.mouse_hunt_enabled = true;
+    m.options.mouse_hunt_enabled = true;
     game.set_board(classic_snake(), DIR_RIGHT);
     m.mutable_round().move_timer.stop();
     m.mutable_round().mouse_spawn_timer.stop();
@@ -65,7 +65,7 @@ class MouseArmTest : public MouseTest, public ::testing::WithParamInterface<ArmC
 TEST_P(MouseArmTest, Delay) {
   const ArmCase& c = GetParam();
   hunt();
-  m.mouse_hunt_enabled = c.option;
+  m.options.mouse_hunt_enabled = c.option;
   m.debug_test_mode = c.test_mode;
   double low = 1e9, high = 0.0;
   for (int i = 0; i < 40; ++i) {
@@ -106,7 +106,7 @@ class MouseSpawnCheckTest : public MouseTest,
 TEST_P(MouseSpawnCheckTest, OneCheck) {
   const MouseSpawnCase& c = GetParam();
   hunt();
-  m.mouse_hunt_enabled = c.option;
+  m.options.mouse_hunt_enabled = c.option;
   m.debug_test_mode = c.test_mode;
   m.mutable_round().game_over = c.over;
   if (c.mouse_present) place_mouse({5, 5}, {14, 24});

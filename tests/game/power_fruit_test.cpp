@@ -71,7 +71,7 @@ class PowerFruitSpawnCheckTest : public PowerFruitTest,
 TEST_P(PowerFruitSpawnCheckTest, OneCheck) {
   const PowerFruitSpawnCase& c = GetParam();
   still_board();
-  m.power_fruits_enabled = c.option;
+  m.options.power_fruits_enabled = c.option;
   m.debug_test_mode = c.test_mode;
   m.mutable_round().game_over = c.over;
   const PowerFruit lying{{3, 3}, PowerFruitKind::YELLOW};
@@ -128,7 +128,7 @@ TEST_F(PowerFruitTest, TestModeChecksEverySecondAndAlwaysPlaces) {
 }
 
 TEST_F(PowerFruitTest, TheFirstCheckComesThreeSecondsAfterTheRoundReset) {
-  m.power_fruits_enabled = true;
+  m.options.power_fruits_enabled = true;
   game.start();
   m.mutable_round().move_timer.stop();
   game.runner.advance(1.5);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitSafeCellTest,
 TEST_F(PowerFruitTest, AWideFruitLiesOnlyWhereItsBlockIsFree) {
   // Free cells: row 0 (no block fits there) and a 3 x 3 block around (10, 10) that also holds a
   // fruit and part of the snake; only (10, 10) has its whole block free of obstacles.
-  m.wide_fruit_enabled = true;
+  m.options.wide_fruit_enabled = true;
   game.set_board({{11, 9}, {11, 10}, {11, 11}}, DIR_UP);
   game.add_fruit({9, 9});
   std::vector<Cell> keep{{9, 9}, {9, 10}, {9, 11}, {10, 9}, {10, 10}, {10, 11}};
@@ -256,7 +256,7 @@ class PowerFruitShareTest : public PowerFruitTest,
 
 TEST_P(PowerFruitShareTest, TypesComeInTheirWeights) {
   const ShareCase& c = GetParam();
-  m.wide_fruit_enabled = c.wide_option;
+  m.options.wide_fruit_enabled = c.wide_option;
   game.set_board({{5, 0}, {4, 0}, {3, 0}}, DIR_RIGHT);
   m.mutable_round().wide_level = c.wide_level;
   if (c.border_only) {

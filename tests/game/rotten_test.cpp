@@ -15,7 +15,7 @@ using vc_test::GameTest;
 
 class RottenTest : public GameTest {
  protected:
-  void SetUp() override { m.rotten_fruits_enabled = true; }
+  void SetUp() override { m.options.rotten_fruits_enabled = true; }
 
   // Whether a fruit placed `age` seconds ago (at the start of the test) is still in the list.
   bool has_fruit_of_age(double age) const {
@@ -39,7 +39,7 @@ class RottenEatTest : public RottenTest, public ::testing::WithParamInterface<Ag
 
 TEST_P(RottenEatTest, ScoresUntilThirtyThreeSecondsThenCostsThree) {
   const AgeCase& c = GetParam();
-  m.rotten_fruits_enabled = c.option;
+  m.options.rotten_fruits_enabled = c.option;
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().score = 2;
   game.add_fruit({10, 15}, c.age);
@@ -81,9 +81,9 @@ class RottenExpiryTest : public RottenTest, public ::testing::WithParamInterface
 
 TEST_P(RottenExpiryTest, AtTheStartOfTheTick) {
   const ExpiryCase& c = GetParam();
-  m.rotten_fruits_enabled = c.option;
+  m.options.rotten_fruits_enabled = c.option;
   game.set_board(classic_snake(), DIR_RIGHT);  // head (9, 15)
-  m.food_count = 3;
+  m.options.food_count = 3;
   m.mutable_round().direction_queue = c.queue;
   game.add_fruit(c.fruit, c.age);
 
@@ -119,7 +119,7 @@ class RottenProtectedTest : public RottenTest, public ::testing::WithParamInterf
 TEST_P(RottenProtectedTest, TwoCellsAheadAtFortyThreeSeconds) {
   const ProtectedCase& c = GetParam();
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.food_count = 3;
+  m.options.food_count = 3;
   m.mutable_round().score = 5;
   game.add_fruit({11, 15}, 43.0);
   m.mutable_round().direction_queue = c.turn;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Rotten, RottenProtectedTest,
 
 TEST_F(RottenTest, TwoExpiringTogetherAreFollowedByOneFill) {
   game.set_board(classic_snake(), DIR_RIGHT);
-  m.food_count = 5;
+  m.options.food_count = 5;
   game.add_fruit({3, 3}, 50.0);
   game.add_fruit({4, 4}, 1.0);
   game.add_fruit({5, 5}, 43.0);
@@ -166,12 +166,12 @@ TEST_F(RottenTest, TwoExpiringTogetherAreFollowedByOneFill) {
 }
 
 TEST_F(RottenTest, TheFillAfterAnExpiryIgnoresAnOpenDoor) {
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().door_open = true;
   m.mutable_round().door_row = 15;
   m.mutable_round().door_exit_dir = DIR_LEFT;
-  m.food_count = 3;
+  m.options.food_count = 3;
   game.add_fruit({3, 3}, 43.0);  // the last fruit left after two were eaten
 
   m._on_tick();

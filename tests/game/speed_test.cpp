@@ -36,7 +36,7 @@ class DefaultMaximumSpeedTest : public GameTest,
 TEST_P(DefaultMaximumSpeedTest, FreshFruitSpeedsTheSnakeUp) {
   const FruitSpeedRow& row = GetParam();
   game.start();
-  ASSERT_EQ(m.max_speed_mps, 7.0);
+  ASSERT_EQ(m.options.max_speed_mps, 7.0);
   eat_fresh_fruits(game, row.fruits);
   EXPECT_NEAR(m.mutable_round().base_speed, row.base_interval, 1e-9);
   EXPECT_NEAR(m.mutable_round().move_timer.period(), row.base_interval, 1e-9);
@@ -59,7 +59,7 @@ class SpeedFloorTest : public GameTest, public ::testing::WithParamInterface<Flo
 
 TEST_P(SpeedFloorTest, FruitsNeededToReachTheFloor) {
   const FloorRow& row = GetParam();
-  m.max_speed_mps = row.max_mps;
+  m.options.max_speed_mps = row.max_mps;
   game.start();
   const double floor = 0.5 / row.max_mps;
   ASSERT_NEAR(m.run_rule(&Round::_speed_floor), floor, 1e-12);
@@ -103,7 +103,7 @@ TEST_P(EffectiveIntervalTest, Interval) {
   m.mutable_round().base_speed = c.base;
   m.mutable_round().speed_boost_active = c.boost;
   m.mutable_round().phase_mode_active = c.ghost;
-  m.assisted_gameplay_enabled = c.assisted;
+  m.options.assisted_gameplay_enabled = c.assisted;
   m.run_rule(&Round::_apply_effective_speed);
   EXPECT_NEAR(m.mutable_round().move_timer.period(), c.interval, 1e-9);
   EXPECT_NEAR(m.round().displayed_speed_mps(), 0.5 / c.interval, 1e-6);
@@ -187,7 +187,7 @@ class SafeDoorTest : public GameTest, public ::testing::WithParamInterface<DoorC
 
 TEST_P(SafeDoorTest, FullSpeedTowardTheOpenDoor) {
   const DoorCase& c = GetParam();
-  m.levels_enabled = c.levels;
+  m.options.levels_enabled = c.levels;
   const int door_row = 12;
   const int y = door_row + c.row_offset;
   game.set_board({{19, y}, {18, y}, {17, y}}, DIR_RIGHT);

@@ -185,7 +185,7 @@ class FreshFruitTest : public vc_test::GameTest,
 
 TEST_P(FreshFruitTest, GrowsScoresStepsTheSpeedAndReplacesTheFruit) {
   const FreshFruitCase& c = GetParam();
-  m.levels_enabled = c.levels_enabled;
+  m.options.levels_enabled = c.levels_enabled;
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().wide_level = c.wide_level;
   m.mutable_round().score = 4;
@@ -250,8 +250,8 @@ class RottenFruitTest : public vc_test::GameTest,
                         public ::testing::WithParamInterface<RottenCase> {};
 
 TEST_P(RottenFruitTest, CostsThreePointsNotBelowZeroGrowsAndKeepsTheSpeed) {
-  m.rotten_fruits_enabled = true;
-  m.levels_enabled = true;  // the penalty is not a gain: never doubled
+  m.options.rotten_fruits_enabled = true;
+  m.options.levels_enabled = true;  // the penalty is not a gain: never doubled
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().wide_level = 1;  // nor multiplied
   m.mutable_round().score = GetParam().score_before;
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Tick, RottenFruitTest,
                                            RottenCase{0, 0}));
 
 TEST_F(GameTest, FruitAgedBelowTheRottingAgeIsFresh) {
-  m.rotten_fruits_enabled = true;
+  m.options.rotten_fruits_enabled = true;
   game.set_board(classic_snake(), DIR_RIGHT);
   game.add_fruit({10, 15}, 32.9);
   m._on_tick();

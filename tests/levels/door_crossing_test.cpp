@@ -77,7 +77,7 @@ class DoorWallTest : public GameTest, public ::testing::WithParamInterface<WallC
 
 TEST_P(DoorWallTest, OneMove) {
   const WallCase& c = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   game.set_board(snake_behind(c.head, c.dir, 3), c.dir);
   open_door(m, DIR_LEFT, 14);
   m.mutable_round().phase_mode_active = c.ghost;
@@ -110,7 +110,7 @@ class DoorCrossingTest : public GameTest {
  protected:
   // A running game with levels on and a left door open in row 15.
   void SetUp() override {
-    m.levels_enabled = true;
+    m.options.levels_enabled = true;
     game.set_board(snake_behind({0, 15}, DIR_LEFT, 3), DIR_LEFT);
     open_door(m, DIR_LEFT, 15);
   }
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DoorCrossingTest, RottenFruitExpiringMeanwhileIsReplaced) {
-  m.rotten_fruits_enabled = true;
-  m.food_count = 3;
+  m.options.rotten_fruits_enabled = true;
+  m.options.food_count = 3;
   m._on_tick();
   ASSERT_TRUE(m.mutable_round().door_crossing_active);
   game.add_fruit({5, 5}, 44.0);  // past its lifetime
@@ -214,7 +214,7 @@ class DoorLevelChangeTest : public GameTest, public ::testing::WithParamInterfac
 
 TEST_P(DoorLevelChangeTest, SetsUpTheNextLevelWhenTheSnakeIsOut) {
   const bool test_mode = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   if (test_mode) m._on_test_button_pressed();
   game.set_board(vc_test::classic_snake(), DIR_RIGHT);
   open_door(m, DIR_RIGHT, 16);
@@ -263,7 +263,7 @@ TEST_P(DoorLevelChangeTest, SetsUpTheNextLevelWhenTheSnakeIsOut) {
 
   EXPECT_EQ(m.mutable_round().obstacles.size(), 6u);
   for (Cell o : m.mutable_round().obstacles) EXPECT_NE(o.y, 16) << "the re-entry row stays free";
-  EXPECT_EQ(static_cast<int>(m.mutable_round().food_list.size()), m.food_count);
+  EXPECT_EQ(static_cast<int>(m.mutable_round().food_list.size()), m.options.food_count);
 
   EXPECT_TRUE(m.mutable_round().door_reenter_timer.running());
   EXPECT_DOUBLE_EQ(m.time_left(m.round().door_reenter_timer), LEVEL_RELOAD_PAUSE_DURATION);
@@ -288,7 +288,7 @@ class DoorReentryTest : public GameTest, public ::testing::WithParamInterface<Re
 
 TEST_P(DoorReentryTest, AfterOneSecondFromTheOppositeWallAlongTheMiddleRow) {
   const ReentryCase& c = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   if (c.test_mode) {
     m._on_test_button_pressed();
   } else {

@@ -46,7 +46,7 @@ class LevelsObstacleTest : public GameTest, public ::testing::WithParamInterface
 // draws every allowed cell is used: the rules are not stricter than they say either.
 TEST_P(LevelsObstacleTest, CountAndPlaces) {
   const ObstacleCase& c = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   game.set_board(c.snake, DIR_RIGHT);
   m.mutable_round().wide_level = c.wide_level;
   m.mutable_round().current_level = c.level;
@@ -155,7 +155,7 @@ class LevelsDoorOpenTest : public GameTest, public ::testing::WithParamInterface
 
 TEST_P(LevelsDoorOpenTest, InTheTickTheScoreReachesTheThreshold) {
   const OpenCase& c = GetParam();
-  m.levels_enabled = c.levels;
+  m.options.levels_enabled = c.levels;
   if (c.test_mode) m._on_test_button_pressed();
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().mouse.reset();
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelsTest, AnOpenDoorStaysAsItIsWhileTheScoreMoves) {
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().score = 33;
   game.add_fruit({10, 15});
@@ -243,8 +243,8 @@ class LevelsDoorMouseTest : public GameTest, public ::testing::WithParamInterfac
 
 TEST_P(LevelsDoorMouseTest, WhenTheDoorOpens) {
   const DoorMouseCase& c = GetParam();
-  m.levels_enabled = true;
-  m.mouse_hunt_enabled = c.hunt;
+  m.options.levels_enabled = true;
+  m.options.mouse_hunt_enabled = c.hunt;
   game.set_board(classic_snake(), DIR_RIGHT);
   m.mutable_round().mouse_appeared_this_level = c.came_this_level;
   if (c.on_board) m.mutable_round().mouse = MouseState{{5, 5}};

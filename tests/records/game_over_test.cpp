@@ -65,7 +65,7 @@ class GameOverRoute : public RecordsTest, public ::testing::WithParamInterface<R
 
 TEST_P(GameOverRoute, ShowsThePromptOnlyForARecordOfAPlayersGame) {
   const RouteCase& c = GetParam();
-  m.levels_enabled = c.levels;
+  m.options.levels_enabled = c.levels;
   m.score_store.best_autoplay_score = c.best_before;
   start_game(m, c.start);
   end_with(m, c.final_score);
@@ -113,7 +113,7 @@ class GameOverPrompt : public RecordsTest, public ::testing::WithParamInterface<
 TEST_P(GameOverPrompt, NamesTheBeatenLeaderboardsInOrder) {
   const PromptCase& c = GetParam();
   c.fill(m, game.now());
-  m.levels_enabled = c.levels;
+  m.options.levels_enabled = c.levels;
   start_game(m, Start::CLASSIC);
   end_with(m, c.final_score, c.level);
   ASSERT_TRUE(prompt_shown(m));
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, PromptProposesTheLastNameSelectedAndSkipStoresNothing) {
-  m.last_player_name = "Zoé";
+  m.options.last_player_name = "Zoé";
   start_game(m, Start::CLASSIC);
   end_with(m, 4);
   ASSERT_TRUE(prompt_shown(m));
@@ -204,7 +204,7 @@ TEST_F(GameOverTest, PromptProposesTheLastNameSelectedAndSkipStoresNothing) {
   EXPECT_TRUE(m.score_store.all_scores.empty());
   EXPECT_FALSE(game.read_file("highscores.json"));
   EXPECT_FALSE(game.read_file("options.json"));
-  EXPECT_EQ(m.last_player_name, "Zoé");
+  EXPECT_EQ(m.options.last_player_name, "Zoé");
 
   m._on_restart_pressed();
   end_with(m, 4);
@@ -221,7 +221,7 @@ class GameOverSave : public RecordsTest, public ::testing::WithParamInterface<Sa
 
 TEST_P(GameOverSave, StoresTheCleanedNameInBothListsAtTheTimeOfSaving) {
   const SaveCase& c = GetParam();
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   start_game(m, Start::CLASSIC);
   end_with(m, 7, 2);
   ASSERT_TRUE(prompt_shown(m));
@@ -237,7 +237,7 @@ TEST_P(GameOverSave, StoresTheCleanedNameInBothListsAtTheTimeOfSaving) {
   const json file = game.file_json("highscores.json");
   EXPECT_EQ(file["entries"], m.score_store.all_scores);
   EXPECT_EQ(file["level_scores"], m.score_store.level_scores);
-  EXPECT_EQ(m.last_player_name, c.stored);
+  EXPECT_EQ(m.options.last_player_name, c.stored);
   EXPECT_EQ(game.file_json("options.json")["last_player_name"], c.stored);
 
   m._on_save_name_pressed();  // a second submit after the prompt closed stores nothing more
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, SaveOfALevelOnlyRecordStoresOnlyTheLevelEntry) {
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   start_game(m, Start::CLASSIC);
   end_with(m, 0, 1);
   m.name_field->set_text("Ivo");
@@ -271,7 +271,7 @@ TEST_F(GameOverTest, SaveThatCannotBeWrittenStillStoresInMemory) {
   m._on_save_name_pressed();
   EXPECT_TRUE(panel_shown(m));
   EXPECT_EQ(m.score_store.all_scores, json::array({score_entry("Ana", 9, game.now())}));
-  EXPECT_EQ(m.last_player_name, "Ana");
+  EXPECT_EQ(m.options.last_player_name, "Ana");
   EXPECT_FALSE(game.read_file("highscores.json"));
 }
 
@@ -324,7 +324,7 @@ TEST_F(GameOverTest, TrackTopIsSortedAndCut) {
 }
 
 TEST_F(GameOverTest, TrackRecordLandsInTheTrackAndItsFile) {
-  m.levels_enabled = true;
+  m.options.levels_enabled = true;
   auto track = play_track(m, Start::CLASSIC, FULL_TOP);
   end_with(m, 51, 2);
   ASSERT_TRUE(prompt_shown(m));

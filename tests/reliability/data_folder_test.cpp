@@ -202,17 +202,17 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   Main& m = g.main;
   if (c.reads_old_files) {
     EXPECT_EQ(m.score_store.all_scores, OLD_SCORES["entries"]);
-    EXPECT_EQ(m.food_count, 6);
+    EXPECT_EQ(m.options.food_count, 6);
     EXPECT_EQ(m.i18n.locale, "es_ES");
     EXPECT_EQ(library_of(m), OLD_TRACKS);
   } else {
     EXPECT_TRUE(m.score_store.all_scores.empty());
-    EXPECT_EQ(m.food_count, DEFAULT_FOOD_COUNT);
+    EXPECT_EQ(m.options.food_count, DEFAULT_FOOD_COUNT);
     EXPECT_TRUE(m.track_library.imported_tracks.empty());
   }
   const std::size_t scores_before = m.score_store.all_scores.size();
   const std::size_t tracks_before = m.track_library.imported_tracks.size();
-  const bool levels_before = m.levels_enabled;
+  const bool levels_before = m.options.levels_enabled;
 
   // A record, an option and an imported track: each saved at once.
   ASSERT_TRUE(g.record(50, "Neo"));
@@ -225,7 +225,7 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
 
   ASSERT_EQ(m.score_store.all_scores.size(), scores_before + 1);
   EXPECT_EQ(m.score_store.all_scores.back().value("name", ""), "Neo");
-  EXPECT_EQ(m.levels_enabled, !levels_before);
+  EXPECT_EQ(m.options.levels_enabled, !levels_before);
   EXPECT_EQ(m.track_library.imported_tracks.size(), tracks_before + 1);
 
   for (std::size_t i = 0; i < 3; ++i) {
@@ -252,7 +252,7 @@ TEST_P(DataFolder, KeepsPlayingAndNoFailedSaveTouchesAFile) {
   if (c.heal) {
     c.heal(s);
     m.score_store._save_scores();
-    m._save_options();
+    m.options._save_options();
     m.track_library._save_tracks();
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(parsed_file(Game::join(s.data_dir, DATA_FILES[i])), expected[i]) << DATA_FILES[i];

@@ -145,7 +145,7 @@ TEST_P(HostileOptionValue, TakesItsRuleKeepsTheOthersPlaysAndSavesThemAll) {
   g.runner.advance(4.0);
   EXPECT_EQ(options_of(g.main), expected);
 
-  g.main._save_options();
+  g.main.options._save_options();
   EXPECT_EQ(parsed_file(g.file("options.json")), expected);
 }
 

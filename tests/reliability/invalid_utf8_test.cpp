@@ -62,7 +62,7 @@ TEST_P(InvalidUtf8, TypedAtTheRecordPromptIsStoredAsValidTextBesideTheOthers) {
   const std::string name = m.score_store.all_scores[1].value("name", "");
   EXPECT_TRUE(valid_utf8(name));
   EXPECT_FALSE(name.empty());
-  EXPECT_EQ(m.last_player_name, name);
+  EXPECT_EQ(m.options.last_player_name, name);
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
   const json options = parsed_file(g.file("options.json"));
   EXPECT_EQ(options, options_of(m));
@@ -72,7 +72,7 @@ TEST_P(InvalidUtf8, TypedAtTheRecordPromptIsStoredAsValidTextBesideTheOthers) {
   ASSERT_TRUE(g.press("menu_scores"));
   Game again(dir.path());
   EXPECT_EQ(scores_of(again.main), scores_of(m));
-  EXPECT_EQ(again.main.last_player_name, name);
+  EXPECT_EQ(again.main.options.last_player_name, name);
 }
 
 TEST_P(InvalidUtf8, TypedAtATrackRecordPromptLeavesAValidTracksFile) {
@@ -154,8 +154,8 @@ TEST(InvalidUtf8InFiles, AFileThatIsNotValidUtf8GetsTheDefaultsAndTheFirstSaveRe
     EXPECT_EQ(scores_of(g.main), json({{"entries", json::array()},
                                        {"best_autoplay_score", 0},
                                        {"level_scores", json::array()}}));
-    EXPECT_EQ(g.main.food_count, DEFAULT_FOOD_COUNT);
-    EXPECT_EQ(g.main.last_player_name, "");
+    EXPECT_EQ(g.main.options.food_count, DEFAULT_FOOD_COUNT);
+    EXPECT_EQ(g.main.options.last_player_name, "");
     EXPECT_TRUE(g.main.track_library.imported_tracks.empty());
 
     ASSERT_TRUE(g.record(3, "Eva"));

@@ -101,13 +101,13 @@ TEST_P(LargeFile, GetsTheDefaultsAndTheFirstSaveReplacesIt) {
   EXPECT_EQ(scores_of(m), json({{"entries", json::array()},
                                 {"best_autoplay_score", 0},
                                 {"level_scores", json::array()}}));
-  EXPECT_EQ(m.food_count, DEFAULT_FOOD_COUNT);
+  EXPECT_EQ(m.options.food_count, DEFAULT_FOOD_COUNT);
   EXPECT_TRUE(m.track_library.imported_tracks.empty());
   ASSERT_TRUE(g.press("menu_scores") && g.press("btn_back"));
   ASSERT_TRUE(g.press("menu_tracks") && g.press("btn_back"));
 
   m.score_store._save_scores();
-  m._save_options();
+  m.options._save_options();
   m.track_library._save_tracks();
   EXPECT_EQ(parsed_file(g.file("highscores.json")), scores_of(m));
   EXPECT_EQ(parsed_file(g.file("options.json")), options_of(m));
@@ -138,8 +138,8 @@ TEST(LargeFiles, ALongNameAndALongDescriptionAreKeptAsStored) {
 
   Game g(dir.path());
   Main& m = g.main;
-  EXPECT_EQ(m.last_player_name, long_name);
-  EXPECT_EQ(m.food_count, 6);
+  EXPECT_EQ(m.options.last_player_name, long_name);
+  EXPECT_EQ(m.options.food_count, 6);
   EXPECT_EQ(library_of(m), tracks);
   ASSERT_TRUE(g.press("menu_tracks") && g.press("track_open:t1") && g.press("btn_play"));
   m.mutable_round().score = 3;

@@ -65,18 +65,18 @@ inline json parsed_file(const std::string& path) {
 
 // The thirteen values of options.json as the game holds them.
 inline json options_of(const Main& m) {
-  return {{"food_count", m.food_count},
-          {"max_speed_mps", m.max_speed_mps},
-          {"assisted_gameplay_enabled", m.assisted_gameplay_enabled},
-          {"power_fruits_enabled", m.power_fruits_enabled},
-          {"wide_fruit_enabled", m.wide_fruit_enabled},
-          {"rotten_fruits_enabled", m.rotten_fruits_enabled},
-          {"mouse_hunt_enabled", m.mouse_hunt_enabled},
-          {"levels_enabled", m.levels_enabled},
-          {"autoplay_auto_restart_enabled", m.autoplay_auto_restart_enabled},
-          {"last_player_name", m.last_player_name},
-          {"sound_enabled", m.sound_enabled},
-          {"music_volume", m.music_volume},
+  return {{"food_count", m.options.food_count},
+          {"max_speed_mps", m.options.max_speed_mps},
+          {"assisted_gameplay_enabled", m.options.assisted_gameplay_enabled},
+          {"power_fruits_enabled", m.options.power_fruits_enabled},
+          {"wide_fruit_enabled", m.options.wide_fruit_enabled},
+          {"rotten_fruits_enabled", m.options.rotten_fruits_enabled},
+          {"mouse_hunt_enabled", m.options.mouse_hunt_enabled},
+          {"levels_enabled", m.options.levels_enabled},
+          {"autoplay_auto_restart_enabled", m.options.autoplay_auto_restart_enabled},
+          {"last_player_name", m.options.last_player_name},
+          {"sound_enabled", m.options.sound_enabled},
+          {"music_volume", m.options.music_volume},
           {"locale", m.i18n.locale}};
 }
 

@@ -125,8 +125,9 @@ TEST(SharedFolder, TracksImportedByEachSurviveAndADeletionStays) {
   ASSERT_EQ(import(b, sample_code("spiral_climb")), "");
   const std::vector<std::string> names = file_track_names(tracks);
   EXPECT_EQ(names.size(), 2u);
-  const json kept = parsed_file(tracks);  // held: a loop over a temporary's member outlives it
-  for (const json& t : kept["tracks"]) EXPECT_NE(t.value("id", ""), maze);
+  // Kept whole while its list is walked: a loop over a member of a temporary reads freed memory.
+  const json saved = parsed_file(tracks);
+  for (const json& t : saved.value("tracks", json::array())) EXPECT_NE(t.value("id", ""), maze);
 }
 
 TEST(SharedFolder, ARecordSavedOnATrackTheOtherDeletedBringsItBack) {
@@ -166,8 +167,8 @@ TEST(SharedFolder, TwoProcessesSavingAtOnceLoseNothing) {
       for (int i = 0; i < SAVES; ++i) {
         g.main.score_store._save_named_record(
             100 + i, std::string(1, static_cast<char>('A' + who)) + std::to_string(i));
-        g.main.sound_enabled = (i % 2) == 0;
-        g.main._save_options();
+        g.main.options.sound_enabled = (i % 2) == 0;
+        g.main.options._save_options();
         if (!parsed_file(g.file("highscores.json")).is_object()) std::_Exit(2);
       }
       std::_Exit(0);
@@ -204,7 +205,7 @@ TEST(SharedFolder, AnUnreadableFileIsSetAsideBeforeTheFirstSave) {
     Game g(dir.path());
     EXPECT_TRUE(g.main.score_store.all_scores.empty());
     g.main.score_store._save_scores();
-    g.main._save_options();
+    g.main.options._save_options();
     g.main.track_library._save_tracks();
     // NOON is 2024-03-10 12:00:00 UTC.
     const std::string aside = dir.path() + "/" + name + ".damaged-20240310-120000";
@@ -213,7 +214,7 @@ TEST(SharedFolder, AnUnreadableFileIsSetAsideBeforeTheFirstSave) {
     // Damaged again at the same second: the first one kept aside stays as it was.
     ASSERT_TRUE(write_file(dir.path() + "/" + name, "not json"));
     g.main.score_store._save_scores();
-    g.main._save_options();
+    g.main.options._save_options();
     g.main.track_library._save_tracks();
     EXPECT_EQ(read_file(aside), damaged);
     EXPECT_EQ(read_file(aside + "-2"), "not json");

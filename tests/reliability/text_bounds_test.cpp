@@ -597,7 +597,7 @@ std::vector<HostileScreen> hostile_screens() {
          play_frames(g, spy, 0.5);
        },
        [](Game& g) {
-         EXPECT_TRUE(g.main.last_player_name == "a" + repeat("\xCC\x81", 1'000'000));
+         EXPECT_TRUE(g.main.options.last_player_name == "a" + repeat("\xCC\x81", 1'000'000));
        }},
       // A megabyte of accents pasted into the code field: it fits (it is no longer than a code can
       // be), the field shows its bounded end, and Validate names the fault.

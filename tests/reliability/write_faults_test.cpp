@@ -102,8 +102,8 @@ TEST(WriteFaults, RecordsAndOptionsSavedWhileWritesFailAtEachByteAreAllWrittenLa
     FileSizeCap cap(n);
     ASSERT_TRUE(cap.ok());
     m.score_store._save_named_record(score, "R" + std::to_string(score));
-    m.sound_enabled = !m.sound_enabled;
-    m._save_options();
+    m.options.sound_enabled = !m.options.sound_enabled;
+    m.options._save_options();
     EXPECT_EQ(read_file(g.file("highscores.json")), old_scores);
     EXPECT_EQ(read_file(g.file("options.json")), old_options);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"highscores.json", "options.json"}));

@@ -59,11 +59,11 @@ const char* file_key(Value v) {
 double value_of(const Main& m, Value v) {
   switch (v) {
     case Value::FOOD:
-      return m.food_count;
+      return m.options.food_count;
     case Value::SPEED:
-      return m.max_speed_mps;
+      return m.options.max_speed_mps;
     case Value::VOLUME:
-      return m.music_volume;
+      return m.options.music_volume;
   }
   return 0;
 }
@@ -115,31 +115,31 @@ INSTANTIATE_TEST_SUITE_P(
 // The switch rows with their fields.
 struct Switch {
   const char* key;
-  bool Main::*field;
+  bool OptionsStore::*field;
 };
-const Switch SWITCHES[] = {{"options_sound", &Main::sound_enabled},
-                           {"options_assisted", &Main::assisted_gameplay_enabled},
-                           {"options_power_fruits", &Main::power_fruits_enabled},
-                           {"options_wide_fruit", &Main::wide_fruit_enabled},
-                           {"options_rotten_fruits", &Main::rotten_fruits_enabled},
-                           {"options_mouse_hunt", &Main::mouse_hunt_enabled},
-                           {"options_levels", &Main::levels_enabled},
-                           {"options_autoplay_continuous", &Main::autoplay_auto_restart_enabled}};
+const Switch SWITCHES[] = {{"options_sound", &OptionsStore::sound_enabled},
+                           {"options_assisted", &OptionsStore::assisted_gameplay_enabled},
+                           {"options_power_fruits", &OptionsStore::power_fruits_enabled},
+                           {"options_wide_fruit", &OptionsStore::wide_fruit_enabled},
+                           {"options_rotten_fruits", &OptionsStore::rotten_fruits_enabled},
+                           {"options_mouse_hunt", &OptionsStore::mouse_hunt_enabled},
+                           {"options_levels", &OptionsStore::levels_enabled},
+                           {"options_autoplay_continuous", &OptionsStore::autoplay_auto_restart_enabled}};
 
 TEST_F(OptionsTest, SwitchesFlipOnlyTheirOwnValue) {
   ASSERT_TRUE(g.press("menu_options"));
   for (const Switch& s : SWITCHES) {
     SCOPED_TRACE(s.key);
-    const bool before = m.*s.field;
+    const bool before = m.options.*s.field;
     std::vector<bool> others;
-    for (const Switch& o : SWITCHES) others.push_back(m.*o.field);
+    for (const Switch& o : SWITCHES) others.push_back(m.options.*o.field);
     for (bool expected : {!before, before}) {
       ASSERT_TRUE(g.press(s.key));
-      EXPECT_EQ(m.*s.field, expected);
+      EXPECT_EQ(m.options.*s.field, expected);
       EXPECT_EQ(g.text(s.key), tr_format(m.t(s.key), m.t(expected ? "word_on" : "word_off")));
     }
     for (std::size_t i = 0; i < std::size(SWITCHES); ++i) {
-      EXPECT_EQ(m.*SWITCHES[i].field, others[i]) << SWITCHES[i].key;
+      EXPECT_EQ(m.options.*SWITCHES[i].field, others[i]) << SWITCHES[i].key;
     }
   }
 }
@@ -264,7 +264,7 @@ TEST_P(OptionsFitTest, OptionsAndDeveloperScreensFitTheirBlocks) {
   ASSERT_TRUE(g.press("menu_options"));
   // The longest texts: every switch off, the reset armed.
   for (const Switch& s : SWITCHES) {
-    if (g.main.*s.field) {
+    if (g.main.options.*s.field) {
       ASSERT_TRUE(g.press(s.key));
     }
   }

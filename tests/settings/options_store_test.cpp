@@ -32,18 +32,18 @@ struct Options {
 };
 
 void expect_options(const Main& m, const Options& o) {
-  EXPECT_EQ(m.food_count, o.food_count);
-  EXPECT_EQ(m.max_speed_mps, o.max_speed_mps);
-  EXPECT_EQ(m.assisted_gameplay_enabled, o.assisted);
-  EXPECT_EQ(m.power_fruits_enabled, o.power_fruits);
-  EXPECT_EQ(m.wide_fruit_enabled, o.wide_fruit);
-  EXPECT_EQ(m.rotten_fruits_enabled, o.rotten_fruits);
-  EXPECT_EQ(m.mouse_hunt_enabled, o.mouse_hunt);
-  EXPECT_EQ(m.levels_enabled, o.levels);
-  EXPECT_EQ(m.autoplay_auto_restart_enabled, o.autoplay_continuous);
-  EXPECT_EQ(m.last_player_name, o.name);
-  EXPECT_EQ(m.sound_enabled, o.sound);
-  EXPECT_EQ(m.music_volume, o.music_volume);
+  EXPECT_EQ(m.options.food_count, o.food_count);
+  EXPECT_EQ(m.options.max_speed_mps, o.max_speed_mps);
+  EXPECT_EQ(m.options.assisted_gameplay_enabled, o.assisted);
+  EXPECT_EQ(m.options.power_fruits_enabled, o.power_fruits);
+  EXPECT_EQ(m.options.wide_fruit_enabled, o.wide_fruit);
+  EXPECT_EQ(m.options.rotten_fruits_enabled, o.rotten_fruits);
+  EXPECT_EQ(m.options.mouse_hunt_enabled, o.mouse_hunt);
+  EXPECT_EQ(m.options.levels_enabled, o.levels);
+  EXPECT_EQ(m.options.autoplay_auto_restart_enabled, o.autoplay_continuous);
+  EXPECT_EQ(m.options.last_player_name, o.name);
+  EXPECT_EQ(m.options.sound_enabled, o.sound);
+  EXPECT_EQ(m.options.music_volume, o.music_volume);
   EXPECT_EQ(m.i18n.locale, o.locale);
 }
 
@@ -130,23 +130,23 @@ void expect_stored(SettingsGame& g) {
   ASSERT_TRUE(doc.is_object());
   const Main& m = g.main;
   EXPECT_EQ(doc.size(), 13u);
-  EXPECT_EQ(doc.value("food_count", -1), m.food_count);
-  EXPECT_EQ(doc.value("max_speed_mps", -1.0), m.max_speed_mps);
-  EXPECT_EQ(doc.value("music_volume", -1.0), m.music_volume);
+  EXPECT_EQ(doc.value("food_count", -1), m.options.food_count);
+  EXPECT_EQ(doc.value("max_speed_mps", -1.0), m.options.max_speed_mps);
+  EXPECT_EQ(doc.value("music_volume", -1.0), m.options.music_volume);
   const std::pair<const char*, bool> switches[] = {
-      {"assisted_gameplay_enabled", m.assisted_gameplay_enabled},
-      {"power_fruits_enabled", m.power_fruits_enabled},
-      {"wide_fruit_enabled", m.wide_fruit_enabled},
-      {"rotten_fruits_enabled", m.rotten_fruits_enabled},
-      {"mouse_hunt_enabled", m.mouse_hunt_enabled},
-      {"levels_enabled", m.levels_enabled},
-      {"autoplay_auto_restart_enabled", m.autoplay_auto_restart_enabled},
-      {"sound_enabled", m.sound_enabled}};
+      {"assisted_gameplay_enabled", m.options.assisted_gameplay_enabled},
+      {"power_fruits_enabled", m.options.power_fruits_enabled},
+      {"wide_fruit_enabled", m.options.wide_fruit_enabled},
+      {"rotten_fruits_enabled", m.options.rotten_fruits_enabled},
+      {"mouse_hunt_enabled", m.options.mouse_hunt_enabled},
+      {"levels_enabled", m.options.levels_enabled},
+      {"autoplay_auto_restart_enabled", m.options.autoplay_auto_restart_enabled},
+      {"sound_enabled", m.options.sound_enabled}};
   for (const auto& [key, value] : switches) {
     ASSERT_TRUE(doc.contains(key) && doc[key].is_boolean()) << key;
     EXPECT_EQ(doc[key].get<bool>(), value) << key;
   }
-  EXPECT_EQ(doc.value("last_player_name", "?"), m.last_player_name);
+  EXPECT_EQ(doc.value("last_player_name", "?"), m.options.last_player_name);
   EXPECT_EQ(doc.value("locale", "?"), m.i18n.locale);
 }
 
@@ -193,7 +193,7 @@ TEST_F(OptionsTest, WriteFailureKeepsTheValueAndTheNextChangeWrites) {
   ASSERT_TRUE(g.press("menu_options"));
   g.platform.fail_writes = true;
   ASSERT_TRUE(g.press("options_levels"));
-  EXPECT_TRUE(m.levels_enabled);
+  EXPECT_TRUE(m.options.levels_enabled);
   EXPECT_TRUE(g.stored().is_null());
   g.platform.fail_writes = false;
   ASSERT_TRUE(g.press("options_mouse_hunt"));

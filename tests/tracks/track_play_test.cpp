@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Obstacles and fixed fruit ---------------------------------------------------------------
 
 TEST_F(TrackPlayTest, ObstaclesAreThePhasesOwnBoardCellsInOrder) {
-  m.levels_enabled = true;  // no random obstacles join them
+  m.options.levels_enabled = true;  // no random obstacles join them
   const json obstacles = json::parse(R"([[3, 3], [12.9, 4], [8, 5], [-1, 2], [20, 2], [2, 30], [7],
       [1, 2, 3], "8,8", [9, "9"], null, [19, 29]])");
   play(json::array({phase({5, 5}, "right", {{"obstacles", obstacles}})}));
@@ -148,7 +148,7 @@ class TrackPlayFruitTest : public TrackPlayTest,
 
 TEST_P(TrackPlayFruitTest, FixedFruitThenRandomOnesUpToTheCount) {
   const FixedFruitCase& c = GetParam();
-  m.food_count = c.food_count;
+  m.options.food_count = c.food_count;
   play(json::array({phase(
       {5, 5}, "right", {{"obstacles", json::parse("[[1, 1]]")}, {"food_points", c.food_points}})}));
 
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrackPlayTest, AFruitScoresTwoWithLevelsOff) {
-  ASSERT_FALSE(m.levels_enabled);
+  ASSERT_FALSE(m.options.levels_enabled);
   play(json::array({phase({5, 5}, "right")}));
   m.mutable_round().food_list.clear();
   game.add_fruit({6, 5});

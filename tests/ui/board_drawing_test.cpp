@@ -144,7 +144,7 @@ class FruitColourTest : public BoardDrawingTest, public ::testing::WithParamInte
 
 TEST_P(FruitColourTest, ByAge) {
   const AgeCase& c = GetParam();
-  m.rotten_fruits_enabled = c.rotten_enabled;
+  m.options.rotten_fruits_enabled = c.rotten_enabled;
   m.mutable_round().food_list = {{{6, 6}, 10.0}};
   game.platform.virtual_now = 10.0 + c.age;
   const std::vector<Op> cells = draw_cells();

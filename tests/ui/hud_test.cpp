@@ -87,7 +87,7 @@ TEST(HudTest, PortraitLevelRowShowsOnlyWithLevels) {
   for (const bool levels : {false, true}) {
     SCOPED_TRACE(levels ? "levels on" : "levels off");
     UiGame g;
-    g.main.levels_enabled = levels;
+    g.main.options.levels_enabled = levels;
     ASSERT_TRUE(g.press("menu_play"));
     ASSERT_EQ(g.main.layout_mode, LayoutMode::PORTRAIT);
     g.main.mutable_round().current_level = 3;

@@ -155,7 +155,7 @@ TEST(LayoutCentringOnScreenTest, ScoresBlockOverflowsANarrowWindowOnBothSides) {
 
 // A game in play with every HUD row showing: levels on, autoplay on, ghost mode running.
 void show_every_row(UiGame& g) {
-  g.main.levels_enabled = true;
+  g.main.options.levels_enabled = true;
   ASSERT_TRUE(g.press("menu_autoplay"));
   g.main.mutable_round().phase_mode_active = true;
   g.main.mutable_round().start_timer(g.main.mutable_round().phase_mode_timer);

@@ -473,7 +473,7 @@ TEST(UiInputRoutingTest, GameOverPanelKeepsTouchesFromTheGameButTheBoardGetsThem
     SCOPED_TRACE(game_over ? "game-over panel showing" : "in play");
     vc_ui_test::UiGame g;
     Main& m = g.main;
-    m.autoplay_auto_restart_enabled = true;
+    m.options.autoplay_auto_restart_enabled = true;
     ASSERT_TRUE(g.press("menu_autoplay"));
     if (game_over) {
       m._end_game("wall");

@@ -275,8 +275,8 @@ CallRegistry::CallRegistry() {
   add("_set_door_msg_visible", &Main::_set_door_msg_visible);
   add("_set_effect_visible", &Main::_set_effect_visible);
   add("_center_secondary_panels", &Main::_center_secondary_panels);
-  add("_load_options", &Main::_load_options);
-  add("_save_options", &Main::_save_options);
+  add("_load_options", &Main::options, &OptionsStore::_load_options);
+  add("_save_options", &Main::options, &OptionsStore::_save_options);
 
   // Audio.
   add("_build_audio", &Main::_build_audio);

@@ -184,7 +184,7 @@ class FieldTable {
           };
           return true;
         });
-    plain("food_count", &Main::food_count, true);
+    plain("food_count", &OptionsStore::food_count, true);
     plain("obstacles", &Round::obstacles, true);
     // Effects.
     add(
@@ -217,7 +217,7 @@ class FieldTable {
     plain("door_crossing_ticks_elapsed", &Round::door_crossing_ticks_elapsed, false);
     // Speed.
     checked("base_speed", &Round::base_speed, read_positive);
-    checked("max_speed_mps", &Main::max_speed_mps, within(MIN_SPEED_MPS, MAX_SPEED_MPS));
+    checked("max_speed_mps", &OptionsStore::max_speed_mps, within(MIN_SPEED_MPS, MAX_SPEED_MPS));
     get("move_interval", [](const Main& m, auto&) { return json(m.round().move_timer.period()); });
     get("displayed_speed_mps",
         [](const Main& m, auto&) { return json(m.round().displayed_speed_mps()); });
@@ -235,16 +235,16 @@ class FieldTable {
       return out;
     });
     // Options (max_speed_mps is above with the speed).
-    plain("assisted_gameplay_enabled", &Main::assisted_gameplay_enabled, true);
-    plain("power_fruits_enabled", &Main::power_fruits_enabled, true);
-    plain("wide_fruit_enabled", &Main::wide_fruit_enabled, true);
-    plain("rotten_fruits_enabled", &Main::rotten_fruits_enabled, true);
-    plain("mouse_hunt_enabled", &Main::mouse_hunt_enabled, true);
-    plain("levels_enabled", &Main::levels_enabled, true);
-    plain("autoplay_auto_restart_enabled", &Main::autoplay_auto_restart_enabled, true);
-    plain("last_player_name", &Main::last_player_name, true);
-    plain("sound_enabled", &Main::sound_enabled, true);
-    checked("music_volume", &Main::music_volume, within(0.0, 1.0));
+    plain("assisted_gameplay_enabled", &OptionsStore::assisted_gameplay_enabled, true);
+    plain("power_fruits_enabled", &OptionsStore::power_fruits_enabled, true);
+    plain("wide_fruit_enabled", &OptionsStore::wide_fruit_enabled, true);
+    plain("rotten_fruits_enabled", &OptionsStore::rotten_fruits_enabled, true);
+    plain("mouse_hunt_enabled", &OptionsStore::mouse_hunt_enabled, true);
+    plain("levels_enabled", &OptionsStore::levels_enabled, true);
+    plain("autoplay_auto_restart_enabled", &OptionsStore::autoplay_auto_restart_enabled, true);
+    plain("last_player_name", &OptionsStore::last_player_name, true);
+    plain("sound_enabled", &OptionsStore::sound_enabled, true);
+    checked("music_volume", &OptionsStore::music_volume, within(0.0, 1.0));
     add(
         "locale", [](const Main& m, auto&) { return json(m.i18n.locale); },
         [](const json& j, Staged& staged, std::string& err) {
@@ -282,7 +282,8 @@ class FieldTable {
   void add(const char* name, Getter g, Stager s) { fields_[name] = {std::move(g), std::move(s)}; }
   void get(const char* name, Getter g) { add(name, std::move(g), nullptr); }
 
-  // A field of the controller or of its round: where it is read, and where a set writes it.
+  // A field of the controller, of its round or of its options: where it is read, and where a set
+  // writes it.
   template <class T>
   static const T& field_of(const Main& m, T Main::*member) {
     return m.*member;
@@ -298,6 +299,14 @@ class FieldTable {
   template <class T>
   static T& field_of(Main& m, T Round::*member) {
     return m.mutable_round().*member;
+  }
+  template <class T>
+  static const T& field_of(const Main& m, T OptionsStore::*member) {
+    return m.options.*member;
+  }
+  template <class T>
+  static T& field_of(Main& m, T OptionsStore::*member) {
+    return m.options.*member;
   }
 
   // A field whose value is set by a reader of its own (a direction, a number above 0, ...).

@@ -222,6 +222,12 @@ void UiRoot::follow_mouse_of(const UiRoot& old) {
   update_hover();
 }
 
+void UiRoot::follow_focus_of(const UiRoot& old) {
+  show_focus_ring(old.focus_ring_);
+  const Widget* was = old.focused();
+  if (was && !was->id.empty()) focus(find(was->id));
+}
+
 Widget* UiRoot::hit_test(double x, double y) const { return hit(layer_.get(), x, y); }
 
 Widget* UiRoot::find(const std::string& id) const {

@@ -45,6 +45,8 @@ class UiRoot {
   // Takes over where the mouse rests from the root this one replaces (the widgets built again in
   // another language): the button under it lights at once, as it was before.
   void follow_mouse_of(const UiRoot& old);
+  // The same for the focus: the ring as it was, and the focus on the widget of the same id.
+  void follow_focus_of(const UiRoot& old);
 
   // The topmost widget under a point that takes presses, or null.
   Widget* hit_test(double x, double y) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/rounded_rect.hpp"
+
 void Widget::adopt(std::unique_ptr<Widget> child) {
   child->parent = this;
   children.push_back(std::move(child));
@@ -160,6 +162,22 @@ void Panel::arrange(TextMetrics& m, const Rect& r) {
     }
     child->arrange(m, {x, r.y + child->pos_y, s.w, s.h});
   }
+}
+
+Rect Box::card_rect() const {
+  return {rect.x - card.pad, rect.y - card.pad, rect.w + 2 * card.pad, rect.h + 2 * card.pad};
+}
+
+void Box::draw(Canvas& c) {
+  if (card.alpha > 0.0f) {
+    // The edge's rounded rectangle, then the fill's over it, inset by the edge's width.
+    const Rect outer = card_rect();
+    const double e = card.edge_width;
+    if (e > 0) fill_rounded_rect(c, outer, card.radius, card.edge, card.alpha);
+    fill_rounded_rect(c, {outer.x + e, outer.y + e, outer.w - 2 * e, outer.h - 2 * e},
+                      std::max(0.0, card.radius - e), card.fill, card.alpha);
+  }
+  Widget::draw(c);
 }
 
 void Panel::draw(Canvas& c) {

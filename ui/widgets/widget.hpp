@@ -85,6 +85,15 @@ class Widget {
   bool dirty = true;
 };
 
+// A card behind a box's content, so that nothing behind the box shows through its texts: a
+// rounded rectangle reaching `pad` beyond the box on every side, edged in another colour. It takes
+// no room in the layout.
+struct Card {
+  Color fill, edge;
+  float alpha = 0.0f;  // 0: no card
+  double pad = 0, radius = 0, edge_width = 0;
+};
+
 // Lays its visible children out left to right (Row) or top to bottom (Column), `spacing` apart,
 // aligned along the main axis by `align` and centred across it.
 class Box : public Widget {
@@ -93,12 +102,16 @@ class Box : public Widget {
   const char* type_name() const override { return horizontal_ ? "Row" : "Column"; }
   Size measure(TextMetrics& m, double avail_w) override;
   void arrange(TextMetrics& m, const Rect& r) override;
+  void draw(Canvas& c) override;
+  // Where the card stands (the box's rectangle grown by its pad).
+  Rect card_rect() const;
 
   Align align = Align::CENTER;
   double spacing;
   // A row of steps ("-", value, "+"): Left and Right with the focus on it press its first and
   // last button instead of moving the focus.
   bool arrow_steps = false;
+  Card card;
 
  private:
   bool horizontal_;

@@ -1,8 +1,12 @@
 // The options file: thirteen keys, loaded once at start-up and written whole after every change.
+#include "settings/options_store.hpp"
+
 #include <algorithm>
+#include <optional>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
-#include "app/main.hpp"
 #include "core/json_values.hpp"
 
 namespace {
@@ -34,8 +38,8 @@ std::optional<int> whole_value(const nlohmann::json& v) {
 }
 }  // namespace
 
-void Main::_load_options() {
-  const std::optional<std::string> content = platform.read_data_file(OPTIONS_FILE);
+void OptionsStore::_load_options() {
+  const std::optional<std::string> content = platform_.read_data_file(OPTIONS_FILE);
   if (!content) return;
   const std::optional<nlohmann::json> file = read_options_file(*content);
   if (!file) return;
@@ -74,11 +78,11 @@ void Main::_load_options() {
     if (auto d = number_value(*v)) music_volume = std::clamp(*d, 0.0, 1.0);
   }
   if (auto* v = get("locale")) {
-    if (v->is_string()) i18n.set_locale(v->get<std::string>());
+    if (v->is_string()) i18n_.set_locale(v->get<std::string>());
   }
 }
 
-void Main::_save_options() {
+void OptionsStore::_save_options() {
   const nlohmann::json doc = {
       {"food_count", food_count},
       {"max_speed_mps", max_speed_mps},
@@ -92,12 +96,12 @@ void Main::_save_options() {
       {"last_player_name", last_player_name},
       {"sound_enabled", sound_enabled},
       {"music_volume", music_volume},
-      {"locale", i18n.locale},
+      {"locale", i18n_.locale},
   };
   // A name that is not valid UTF-8 must not make the writer fail: replace what cannot be written.
   const std::string content = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   // The last save wins; a file that could not be read is kept aside first.
-  platform.update_data_file(OPTIONS_FILE, [&](const std::optional<std::string>& disk) {
+  platform_.update_data_file(OPTIONS_FILE, [&](const std::optional<std::string>& disk) {
     return std::optional<DataFileWrite>(
         DataFileWrite{content, disk && !read_options_file(*disk).has_value()});
   });
