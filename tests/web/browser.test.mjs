@@ -234,6 +234,14 @@ describe("the game in a web browser", () => {
     await waitForState("the menu again", (st) => st.screen === "MENU" && st.loop.idle);
   });
 
+  it("finds its way by keys: Tab shows the focus, Down and Enter open the scores, Escape comes back", async () => {
+    // Tab reaches the game in the page, as the arrows, Enter and Escape do.
+    for (const key of ["Tab", "ArrowDown", "ArrowDown", "Enter"]) await page.keyboard.press(key);
+    await waitForState("the scores by keys", (st) => st.screen === "SCORES");
+    await page.keyboard.press("Escape");
+    await waitForState("the menu by Escape", (st) => st.screen === "MENU");
+  });
+
   it("starts a game from the Play button; the snake moves and turns by key and by swipe", async () => {
     const play = await widgetRect("menu_play");
     await page.mouse.click(play.cx, play.cy);
