@@ -103,7 +103,9 @@ start_game() {
   local i
   for i in $(seq 1 300); do
     WID=$(xdotool search --onlyvisible --name "^Velvet Crawl$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WID" ] && return 0
+    # The pointer starts in the screen's middle, on a button: it goes to the corner, out of the
+    # window, so that no button shows the mouse in the pictures compared.
+    [ -n "$WID" ] && { xdotool mousemove 0 0; return 0; }
     kill -0 "$GAME" 2>/dev/null || { cat "$E2E_TMP/game.log"; fail "the game ended before its window showed"; }
     sleep 0.2
   done
@@ -158,6 +160,7 @@ for w in json.loads(sys.stdin.readline())["widgets"]:
 click() {  # click "X Y"
   [ -n "$1" ] || fail "the driver did not report a widget to click"
   xdotool mousemove --window "$WID" $1 click 1
+  xdotool mousemove 0 0  # off the window again: the next picture shows no button under the mouse
 }
 
 # --- the first start: the menu, a game, a record -------------------------------------------------
