@@ -27,7 +27,7 @@ GAME_PID=$!
 WID=$(wait_for_window) || { echo "the window never appeared"; cat "$E2E_TMP/game.log"; exit 1; }
 sleep 0.5
 
-exec python3 - "$WID" "$DRIVER" "$E2E_TMP" "$HERE" <<'PY'
+python3 - "$WID" "$DRIVER" "$E2E_TMP" "$HERE" <<'PY'
 import json
 import subprocess
 import sys
