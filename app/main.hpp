@@ -281,20 +281,6 @@ class Main {
   bool reset_scores_armed = false;
   int options_title_tap_count = 0;
 
-  // ---- Options (the options file) -------------------------------------------------------------
-  int food_count = DEFAULT_FOOD_COUNT;
-  double max_speed_mps = DEFAULT_MAX_SPEED_MPS;
-  bool assisted_gameplay_enabled = true;
-  bool power_fruits_enabled = false;
-  bool wide_fruit_enabled = false;
-  bool rotten_fruits_enabled = false;
-  bool mouse_hunt_enabled = false;
-  bool levels_enabled = false;
-  bool autoplay_auto_restart_enabled = false;
-  std::string last_player_name;
-  bool sound_enabled = true;
-  double music_volume = 0.8;
-
   // ---- Input --------------------------------------------------------------------------------
   double touch_start_x = 0.0, touch_start_y = 0.0;
   bool touch_active = false;

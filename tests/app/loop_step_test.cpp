@@ -146,8 +146,9 @@ const Scene SCENES[] = {
     // A power fruit every second and a mouse at once: effects counting down, the mouse's music.
     {"an autoplay test game",
      [](UiGame& g) {
-       g.main.power_fruits_enabled = g.main.wide_fruit_enabled = true;
-       g.main.rotten_fruits_enabled = g.main.mouse_hunt_enabled = g.main.levels_enabled = true;
+       OptionsStore& o = g.main.options;
+       o.power_fruits_enabled = o.wide_fruit_enabled = o.rotten_fruits_enabled = true;
+       o.mouse_hunt_enabled = o.levels_enabled = true;
        g.main._on_test_button_pressed();
        g.main.auto_play = true;
      },

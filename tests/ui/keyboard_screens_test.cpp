@@ -100,22 +100,22 @@ TEST_F(KeyboardScreensTest, OptionsRowsStepByLeftAndRightAndToggleByEnter) {
   send(Key::DOWN, 4);
   send(Key::ENTER);
   ASSERT_EQ(m.app_state, AppState::OPTIONS);
-  const bool sound = m.sound_enabled;
+  const bool sound = m.options.sound_enabled;
   send(Key::CHARACTER);  // nothing: a letter is no focus key
   m.handle_input(key(Key::CHARACTER, false, " "));
-  EXPECT_EQ(m.sound_enabled, !sound);
+  EXPECT_EQ(m.options.sound_enabled, !sound);
   send(Key::DOWN, 2);  // the volume row, the fruit row
   EXPECT_EQ(focused(), "options_food_count:minus");
-  const int food = m.food_count;
+  const int food = m.options.food_count;
   send(Key::RIGHT, 2);
-  EXPECT_EQ(m.food_count, food + 2);
+  EXPECT_EQ(m.options.food_count, food + 2);
   send(Key::LEFT);
-  EXPECT_EQ(m.food_count, food + 1);
+  EXPECT_EQ(m.options.food_count, food + 1);
   EXPECT_EQ(focused(), "options_food_count:minus");
   send(Key::TAB);
   EXPECT_EQ(focused(), "options_food_count:plus");
   send(Key::ENTER);
-  EXPECT_EQ(m.food_count, food + 2);
+  EXPECT_EQ(m.options.food_count, food + 2);
 }
 
 TEST_F(KeyboardScreensTest, EnterOnTheGameOverPanelPlaysAgainWhereverTheFocusIs) {
