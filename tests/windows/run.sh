@@ -96,6 +96,11 @@ mkdir -p "$DATA" "$E2E_TMP/elsewhere"
 # The levels option on: a game that ends with no point still makes a level record.
 echo '{"levels_enabled": true}' >"$DATA/options.json"
 
+# The pointer starts in the screen's middle, on a button of the window, which it would light in
+# the pictures. Out of the window it would stay lit: without a window manager, Wine tells the game
+# of no pointer leaving. So it rests in the window's top right corner, where no screen has a button.
+park_pointer() { xdotool mousemove --window "$WID" 715 4; }
+
 start_game() {
   (cd "$E2E_TMP/elsewhere" && exec wine "$EXE") >>"$E2E_TMP/game.log" 2>&1 &
   WINE_PIDS+=($!)
@@ -103,7 +108,7 @@ start_game() {
   local i
   for i in $(seq 1 300); do
     WID=$(xdotool search --onlyvisible --name "^Velvet Crawl$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WID" ] && return 0
+    [ -n "$WID" ] && { park_pointer; return 0; }
     kill -0 "$GAME" 2>/dev/null || { cat "$E2E_TMP/game.log"; fail "the game ended before its window showed"; }
     sleep 0.2
   done
@@ -155,9 +160,10 @@ for w in json.loads(sys.stdin.readline())["widgets"]:
         print(int(x + ww / 2), int(y + hh / 2))
         break' "$id"
 }
-click() {  # click "X Y"
+click() {  # click "X Y", then the pointer parked again
   [ -n "$1" ] || fail "the driver did not report a widget to click"
   xdotool mousemove --window "$WID" $1 click 1
+  park_pointer
 }
 
 # --- the first start: the menu, a game, a record -------------------------------------------------
