@@ -13,7 +13,6 @@
 #include "app/window_loop.hpp"
 #include "platform/desktop_start.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_platform.hpp"
 
 namespace {
@@ -110,7 +109,6 @@ int main(int, char**) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
   });
   // Gamepads are welcome but not needed: without the controller subsystem the keys still play.
-  Gamepads gamepads;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Main game(platform);
   const WindowMapping mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
@@ -118,12 +116,9 @@ int main(int, char**) {
   game.window_h = mapping.layout_h;
   game.start_up();
 
-  WindowLoopOptions loop_options;
-  loop_options.gamepads = &gamepads;
-  run_window_loop(window, renderer, largest, platform, game, mapping, loop_options);
+  run_window_loop(window, renderer, largest, platform, game, mapping);
 
   platform.sound.reset();  // the loop is over: nothing plays from here on
-  gamepads.close_all();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -35,10 +35,10 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   WindowView view(renderer, canvas, mapping);
   LoopStep step(RESYNC_AFTER, options.every_frame);
   LoopCounts* counts = options.counts;
-  Gamepads* pads = options.gamepads;
   const auto clock = [&platform] { return platform.monotonic_seconds(); };
   double next_frame = clock();
   bool running = true;
+  Gamepads gamepads;  // closed when the loop ends, before SDL is shut down
 
   while (running) {
     const double now = clock();
@@ -71,9 +71,9 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
         InputEvent left;  // the mouse leaving the window
         if (translate_input(ev, mapping, left)) game.handle_input(left);
         step.invalidate();
-      } else if (!(pads && pads->on_device_event(ev))) {
+      } else if (!gamepads.on_device_event(ev)) {
         InputEvent input;
-        if ((pads && pads->translate(ev, input)) || translate_input(ev, mapping, input)) {
+        if (gamepads.translate(ev, input) || translate_input(ev, mapping, input)) {
           game.handle_input(input);
         }
       }

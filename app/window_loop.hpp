@@ -8,7 +8,6 @@
 
 #include "platform/sdl_input.hpp"
 
-class Gamepads;
 class Main;
 class Platform;
 
@@ -30,8 +29,6 @@ struct WindowLoopOptions {
   // A frame every 1/60 s whatever happens, as the loop once ran (the benchmark's reference).
   bool every_frame = false;
   LoopCounts* counts = nullptr;
-  // The gamepads plugged in now or later; none read when null.
-  Gamepads* gamepads = nullptr;
 };
 
 // Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is

@@ -104,17 +104,16 @@ void Main::_rebuild_ui_for_locale() {
 void Main::after_event() {
   if (!rebuild_pending) return;
   rebuild_pending = false;
-  // A keyboard player who changed the language stays on the language button, ring shown.
-  const bool ring = ui && ui->focus_ring_shown();
-  const std::string focused_id = ui && ui->focused() ? ui->focused()->id : std::string();
   donate_copy_reset_timer.reset();
   const std::unique_ptr<UiRoot> old = std::move(ui);
   _build_ui();
   _apply_layout();
   _set_screen(AppState::MENU);
-  ui->show_focus_ring(ring);
-  if (!focused_id.empty()) ui->focus(ui->find(focused_id));
-  if (ui && old) ui->follow_mouse_of(*old);
+  if (ui && old) {
+    ui->follow_mouse_of(*old);
+    // A keyboard player who changed the language stays on the language button, ring shown.
+    ui->follow_focus_of(*old);
+  }
 }
 
 void Main::handle_input(const InputEvent& ev) {

@@ -32,9 +32,9 @@ json screen_widgets(const Main& main) {
                    {"text", w.text_content()},
                    {"rect", rect_json(w.rect)},
                    {"enabled", w.enabled},
-                   {"hovered", w.hovered},
                    {"focused", has_focus},
-                   {"focus_ring", has_focus && ring}});
+                   {"focus_ring", has_focus && ring},
+                   {"hovered", w.hovered}});
   });
   return out;
 }

@@ -100,9 +100,14 @@ void UiRoot::draw(Canvas& c) {
   redraw_pending_ = false;
 }
 
+Widget* UiRoot::focused() const {
+  return focused_ && widget_in_tree(*layer_, focused_) ? focused_ : nullptr;
+}
+
 void UiRoot::focus(Widget* w) {
   focus_from_screen_ = false;
   focus_given_ = true;
+  focused_ = focused();  // one that has left the tree has no flag left to clear
   if (w == focused_) return;
   if (focused_) set_focused_flag(focused_, false);
   focused_ = (w && w->takes_focus()) ? w : nullptr;
@@ -184,7 +189,7 @@ bool UiRoot::navigate(const InputEvent& ev) {
 }
 
 void UiRoot::draw_focus_ring(Canvas& c) {
-  if (!focus_ring_ || !focused_ || !focused_->is_visible_in_tree()) return;
+  if (!focus_ring_ || !focused() || !focused_->is_visible_in_tree()) return;
   // Inside a scrolling area the ring is cut where the area cuts the widget.
   int clips = 0;
   for (Widget* p = focused_->parent; p; p = p->parent) {
@@ -215,6 +220,12 @@ void UiRoot::follow_mouse_of(const UiRoot& old) {
   mouse_x_ = old.mouse_x_;
   mouse_y_ = old.mouse_y_;
   update_hover();
+}
+
+void UiRoot::follow_focus_of(const UiRoot& old) {
+  show_focus_ring(old.focus_ring_);
+  const Widget* was = old.focused();
+  if (was && !was->id.empty()) focus(find(was->id));
 }
 
 Widget* UiRoot::hit_test(double x, double y) const { return hit(layer_.get(), x, y); }

@@ -33,7 +33,8 @@ class UiRoot {
   bool needs_redraw() const { return layer_->dirty || redraw_pending_; }
 
   void focus(Widget* w);
-  Widget* focused() const { return focused_; }
+  // The focused widget, or null (also when it has left the tree since: a list built again).
+  Widget* focused() const;
   bool focus_ring_shown() const { return focus_ring_; }
   void show_focus_ring(bool on);
 
@@ -44,6 +45,8 @@ class UiRoot {
   // Takes over where the mouse rests from the root this one replaces (the widgets built again in
   // another language): the button under it lights at once, as it was before.
   void follow_mouse_of(const UiRoot& old);
+  // The same for the focus: the ring as it was, and the focus on the widget of the same id.
+  void follow_focus_of(const UiRoot& old);
 
   // The topmost widget under a point that takes presses, or null.
   Widget* hit_test(double x, double y) const;
