@@ -1,11 +1,20 @@
 // The frame: per-frame work, the board's redraw on request, and the widget layer's layout.
 #include "app/main.hpp"
+#include "ui/widgets/focused_field.hpp"
 #include "ui/widgets/ui_root.hpp"
 
 void Main::_on_window_resized(double w, double h) {
   window_w = w;
   window_h = h;
+  const LayoutMode before = layout_mode;
   _apply_layout();
+  // The rows stay on screen through a game and under its game-over panel; a change of layout
+  // gives their texts the new layout's form at once ("0" upright where wide shows "Score: 0"),
+  // rather than at the next tick, which never comes once the game is over.
+  if (ui && layout_mode != before && app_state == AppState::PLAYING) {
+    _update_score_label();
+    _update_speed_label();
+  }
 }
 
 bool Main::run_frame() {
@@ -25,6 +34,11 @@ void Main::layout_ui(TextMetrics& m) {
   if (!ui) return;
   m.set_font_face(font_face());
   ui->layout_if_needed(m);
+  if (const auto field = focused_field_view(*ui)) {
+    platform.start_text_input(*field);
+  } else {
+    platform.stop_text_input();
+  }
 }
 
 void Main::draw_ui(Canvas& c) {

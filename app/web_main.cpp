@@ -48,6 +48,8 @@
 #include "platform/sdl_input.hpp"
 #include "platform/web_audio.hpp"
 #include "platform/web_platform.hpp"
+#include "tracks/track_record.hpp"
+#include "ui/widgets/focused_field.hpp"
 #include "ui/widgets/ui_root.hpp"
 
 namespace {
@@ -99,6 +101,16 @@ void handle_events(WebApp& a) {
       }
       InputEvent left;  // the mouse leaving the page's canvas
       if (translate_input(ev, a.mapping, left)) a.game->handle_input(left);
+      a.step.invalidate();
+      continue;
+    }
+    if (a.platform.text_mark_type() != 0 && ev.type == a.platform.text_mark_type()) {
+      // What the player did in the page's text input element, for the focused field.
+      for (const InputEvent& input : a.platform.take_text_events(ev.user.code)) {
+        a.game->handle_input(input);
+      }
+      // Laid out again even when the field refused it all (a full name field): the element is
+      // then told the field as it is.
       a.step.invalidate();
       continue;
     }
@@ -193,6 +205,7 @@ void run(WebApp& a, bool frame_time) {
   follow_language(a);
   lift_audio_hold_when_sound_runs(game);
   a.platform.set_paste_wanted(game.app_state == AppState::TRACK_IMPORT);
+  a.platform.set_css_scale(a.mapping.scale / a.mapping.window_to_output);
   const StepDone done = a.step.run(game, *a.view, frame_time);
   if (done.painted) {
     if (a.presented++ == 0) {
@@ -233,7 +246,8 @@ nlohmann::json music_state(WebApp& a, int player) {
 
 // ---- Exported to the page (tests and tools) ---------------------------------------------------
 
-// The game's state as JSON: screen, snake, score, panels, music, the stored records.
+// The game's state as JSON: screen, snake, score, panels, music, the stored records and tracks, the
+// field that has the keyboard.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
   if (!app || !app->game || !app->canvas) return "{}";
   WebApp& a = *app;
@@ -251,11 +265,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
     }
     scores.push_back({{"name", *name}, {"score", *score}});
   }
+  nlohmann::json tracks = nlohmann::json::array();
+  for (const auto& t : g.track_library.imported_tracks) {
+    if (t && !t->is_opaque()) tracks.push_back(t->name);
+  }
+  nlohmann::json entry = nullptr;
+  if (const auto field = g.ui ? focused_field_view(*g.ui) : std::nullopt) {
+    entry = {{"text", field->state.text},
+             {"cursor", field->state.cursor},
+             {"all_selected", field->state.all_selected},
+             {"composition", field->state.composition}};
+  }
   nlohmann::json s = {
       {"screen", app_state_name(g.app_state)},
       {"layout", layout_mode_name(g.layout_mode)},
       {"layout_size", {g.window_w, g.window_h}},
       {"presented", a.presented},
+      // The widgets as they are now are laid out and shown: their rectangles are where they show.
+      {"drawn", !g.ui_needs_redraw()},
       {"loop",
        {{"frames", a.frames}, {"wakeups", a.wakeups}, {"idle", !a.frame_asked && a.alarm == 0}}},
       {"first_frame_ms", a.first_frame_ms},
@@ -275,6 +302,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
         {"game", music_state(a, GameAudio::GAME)},
         {"mouse", music_state(a, GameAudio::MOUSE)}}},
       {"scores", scores},
+      {"tracks", tracks},
+      {"entry", entry},
       {"saving", a.platform.saving()},
       {"fonts",
        {{"standard", a.canvas->text().font_file(FontFace::STANDARD)},
@@ -384,6 +413,12 @@ int main(int, char**) {
   a.sounds = deferred.get();
   a.platform.sound = std::move(deferred);
   a.game = std::make_unique<Main>(a.platform);
+  // The stored files are saved under the lock the tabs of the game share (web_platform.hpp): the
+  // game saves each again from its state there.
+  Main& game = *a.game;
+  a.platform.save_later("highscores.json", [&game] { game.score_store._save_scores(); });
+  a.platform.save_later("tracks.json", [&game] { game.track_library._save_tracks(); });
+  a.platform.save_later("options.json", [&game] { game.options._save_options(); });
   a.mapping = window_mapping(a.window, a.renderer, LAYOUT_W, LAYOUT_H);
   a.game->window_w = a.mapping.layout_w;
   a.game->window_h = a.mapping.layout_h;

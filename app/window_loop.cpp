@@ -41,8 +41,13 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   Gamepads gamepads;  // closed when the loop ends, before SDL is shut down
 
   while (running) {
+    if (options.before_step && !options.before_step()) break;
     const double now = clock();
-    const StepDone done = step.run(game, view, now >= next_frame);
+    StepDone done = step.run(game, view, now >= next_frame);
+    if (options.after_step) {
+      options.after_step();
+      done.next = step.next(game);
+    }
     if (done.frame_ran) {
       next_frame += FRAME;
       if (next_frame < now) next_frame = now + FRAME;  // fell behind, or was idle: no burst
@@ -55,7 +60,8 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
     const NextRun& next = done.next;
     const double wake = next.at_next_frame ? std::min(next_frame, next.deadline) : next.deadline;
     SDL_Event ev;
-    const bool got = wait_event_until(wake, next.deadline <= wake, ev, clock);
+    const bool got =
+        wait_event_until(wake, options.exact_deadlines && next.deadline <= wake, ev, clock);
     if (counts && counts->counts(clock())) ++counts->wakeups;
     if (!got) continue;
     do {
@@ -71,7 +77,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
         InputEvent left;  // the mouse leaving the window
         if (translate_input(ev, mapping, left)) game.handle_input(left);
         step.invalidate();
-      } else if (!gamepads.on_device_event(ev)) {
+      } else if (options.take_input && !gamepads.on_device_event(ev)) {
         InputEvent input;
         if (gamepads.translate(ev, input) || translate_input(ev, mapping, input)) {
           game.handle_input(input);

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/sdl_input.hpp"
 
 class Main;
@@ -25,10 +27,20 @@ struct LoopCounts {
   long paints = 0;   // frames painted and shown
 };
 
+// What the benchmarks change of the loop; the game runs it as it is by default.
 struct WindowLoopOptions {
-  // A frame every 1/60 s whatever happens, as the loop once ran (the benchmark's reference).
+  // A frame every 1/60 s whatever happens, as the loop once ran (the idle benchmark's reference).
   bool every_frame = false;
+  // Deadlines met to a fraction of a millisecond; false: SDL's whole milliseconds, rounded up
+  // (the tick-timing benchmark's reference).
+  bool exact_deadlines = true;
+  // Inputs go to the game; false: they are dropped, so that a pilot stays in charge.
+  bool take_input = true;
   LoopCounts* counts = nullptr;
+  // Called before every step; the loop ends when it answers false.
+  std::function<bool()> before_step;
+  // Called after every step, before the wait, which then follows what it changed.
+  std::function<void()> after_step;
 };
 
 // Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is

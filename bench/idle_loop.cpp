@@ -1,7 +1,8 @@
 // The idle menu in the real window: the game's own window loop (app/window_loop.hpp) runs on the
 // menu with nothing pressed, and what it does over a stretch of time is counted: its frames, its
-// paintings, its returns from the wait (wake-ups) and the main thread's processor time. Prints one
-// JSON object.
+// paintings, its returns from the wait (wake-ups); and, as the system counts them, the main
+// thread's wake-ups (SDL's own within its wait included) and processor time. Prints one JSON
+// object.
 //
 //   bench_idle_loop [--seconds S] [--every-frame]
 //
@@ -10,12 +11,15 @@
 // decoding) and the loop is then closed as the window's close button would.
 #include <SDL.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "app/main.hpp"
 #include "app/window_loop.hpp"
@@ -28,21 +32,33 @@ namespace {
 constexpr double SETTLE = 1.0;       // seconds before the count starts
 constexpr double CLOSE_AFTER = 0.1;  // seconds after its end
 
-// The processor time the main thread has used, read from another thread.
-struct MainThreadClock {
-  clockid_t id{};
-  bool ok = false;
-  MainThreadClock() { ok = pthread_getcpuclockid(pthread_self(), &id) == 0; }
-  double seconds() const {
+// The main thread as the system sees it, read from another thread: the processor time it used,
+// and how many times it went to sleep (each sleep ends in a wake-up), SDL's own included.
+struct MainThread {
+  clockid_t clock{};
+  bool has_clock = false;
+  std::string status_path = "/proc/self/task/" + std::to_string(gettid()) + "/status";
+  MainThread() { has_clock = pthread_getcpuclockid(pthread_self(), &clock) == 0; }
+  double cpu_seconds() const {
     timespec ts{};
-    if (!ok || clock_gettime(id, &ts) != 0) return 0.0;
+    if (!has_clock || clock_gettime(clock, &ts) != 0) return 0.0;
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+  }
+  long sleeps() const {
+    std::ifstream in(status_path);
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+      if (key == "voluntary_ctxt_switches:" && in >> value) return value;
+    }
+    return -1;
   }
 };
 
 struct Stretch {
-  const MainThreadClock* clock;
+  const MainThread* thread;
   double cpu_from = 0.0, cpu_to = 0.0;
+  long sleeps_from = 0, sleeps_to = 0;
 };
 
 // On SDL's timer thread: the main thread's processor time at the start and at the end of the
@@ -50,12 +66,14 @@ struct Stretch {
 // the loop.
 Uint32 on_count_starts(Uint32, void* p) {
   auto* s = static_cast<Stretch*>(p);
-  s->cpu_from = s->clock->seconds();
+  s->cpu_from = s->thread->cpu_seconds();
+  s->sleeps_from = s->thread->sleeps();
   return 0;
 }
 Uint32 on_count_ends(Uint32, void* p) {
   auto* s = static_cast<Stretch*>(p);
-  s->cpu_to = s->clock->seconds();
+  s->cpu_to = s->thread->cpu_seconds();
+  s->sleeps_to = s->thread->sleeps();
   return 0;
 }
 Uint32 on_close(Uint32, void*) {
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
   if (!w.open("bench_idle_loop")) return 1;
   SdlPlatform platform;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) platform.sound = SdlAudio::open(platform);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // as the game does: the loop reads the gamepads
   Main game(platform);
   const WindowMapping mapping = window_mapping(w.window, w.renderer, LAYOUT_W, LAYOUT_H);
   game.window_w = mapping.layout_w;
@@ -95,8 +114,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const MainThreadClock cpu;
-  Stretch stretch{&cpu};
+  const MainThread main_thread;
+  Stretch stretch{&main_thread};
   LoopCounts counts;
   counts.since = platform.monotonic_seconds() + SETTLE;
   counts.until = counts.since + seconds;
@@ -108,10 +127,12 @@ int main(int argc, char** argv) {
   run_window_loop(w.window, w.renderer, no_limit, platform, game, mapping, options);
 
   std::printf(
-      "{\"loop\": \"%s\", \"seconds\": %.3f, \"frames\": %ld, \"paints\": %ld, \"wakeups\": %ld, "
-      "\"frames_per_s\": %.2f, \"wakeups_per_s\": %.2f, \"cpu_ms\": %.3f, \"screen\": \"%s\"}\n",
+      "{\"loop\": \"%s\", \"seconds\": %.3f, \"frames\": %ld, \"paints\": %ld, "
+      "\"wakeups\": %ld, \"frames_per_s\": %.2f, \"wakeups_per_s\": %.2f, "
+      "\"thread_wakeups_per_s\": %.2f, \"cpu_ms\": %.3f, \"screen\": \"%s\"}\n",
       options.every_frame ? "every-frame" : "sleeping", seconds, counts.frames, counts.paints,
       counts.wakeups, counts.frames / seconds, counts.wakeups / seconds,
+      (stretch.sleeps_to - stretch.sleeps_from) / seconds,
       (stretch.cpu_to - stretch.cpu_from) * 1000.0, app_state_name(game.app_state));
   platform.sound.reset();
   w.close();

@@ -1,6 +1,6 @@
 // Tick timing in the real window: autoplay at the speed floor (15 m/s, 33 ms a tick) for a while,
-// with the window loop of app/main.cpp, recording for every movement tick when it ran against its
-// deadline. Prints one JSON object with the figures.
+// in the game's own window loop (app/window_loop.hpp), recording for every movement tick when it
+// ran against its deadline. Prints one JSON object with the figures.
 //
 //   bench_tick_timing [--seconds S] [--wait exact|whole-ms]
 //
@@ -13,16 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
-#include "app/event_wait.hpp"
-#include "bench/window_setup.hpp"
 #include "app/main.hpp"
+#include "app/window_loop.hpp"
+#include "bench/window_setup.hpp"
 #include "platform/sdl_audio.hpp"
-#include "platform/sdl_canvas.hpp"
-#include "platform/sdl_input.hpp"
 #include "platform/sdl_platform.hpp"
-#include "ui/colors.hpp"
 
 namespace {
 
@@ -32,12 +30,6 @@ struct TickRecord {
   double period;  // the period in force when it fired: the next deadline is this much later
   int game;
 };
-
-bool wait_whole_ms(double wake, SDL_Event& ev, const SdlPlatform& p) {
-  const double wait_ms = std::ceil((wake - p.monotonic_seconds()) * 1000.0);
-  const int timeout = static_cast<int>(std::clamp(wait_ms, 0.0, 1000.0));
-  return SDL_WaitEventTimeout(&ev, timeout) != 0;
-}
 
 void start_fast_autoplay(Main& game) {
   game._on_autoplay_menu_pressed();
@@ -75,70 +67,38 @@ int main(int argc, char** argv) {
   game.options.assisted_gameplay_enabled = false;
   start_fast_autoplay(game);
 
-  SdlCanvas canvas(w.renderer, mapping.scale, platform);
   std::vector<TickRecord> ticks;
   ticks.reserve(static_cast<std::size_t>(seconds * 40) + 16);
   int game_index = 0;
-  int frames_drawn = 0;
-  bool dirty = true;
-  bool running = true;
   const double started = platform.monotonic_seconds();
-  double next_frame = started;
-  constexpr double FRAME = 1.0 / 60.0;
-
-  while (running) {
-    // The timers in deadline order, as TimerQueue::run_due fires them, noting each movement tick.
-    for (;;) {
-      const double due = game.next_deadline();
-      const double now = platform.monotonic_seconds();
-      if (due > now) break;
-      const bool is_tick = game.mutable_round().move_timer.running() && game.mutable_round().move_timer.deadline() == due;
-      if (is_tick) ticks.push_back({due, now, game.mutable_round().move_timer.period(), game_index});
-      if (!game.fire_next_due_timer()) break;
-      if (game.mutable_round().game_over) {
-        ++game_index;
-        start_fast_autoplay(game);
-      }
-    }
+  LoopCounts counts;
+  counts.since = started;
+  counts.until = std::numeric_limits<double>::infinity();
+  WindowLoopOptions options;
+  options.exact_deadlines = exact;
+  options.take_input = false;  // a stray pointer event must not take over from the pilot
+  options.counts = &counts;
+  // Before every step of the game's own loop: the movement tick the step is about to fire, noted
+  // with the time it fires at; the end once the time is up. After it: a new game after a death.
+  options.before_step = [&] {
     const double now = platform.monotonic_seconds();
-    if (now - started >= seconds) break;
-    if (now >= next_frame) {
-      if (game.run_frame()) dirty = true;
-      canvas.set_scale(mapping.scale);
-      game.layout_ui(canvas);
-      if (dirty || game.ui_needs_redraw()) {
-        canvas.clear(WINDOW_BG);
-        game.board_picture.replay(canvas);
-        game.draw_ui(canvas);
-        SDL_RenderPresent(w.renderer);
-        dirty = false;
-        ++frames_drawn;
-      }
-      next_frame += FRAME;
-      if (next_frame < now) next_frame = now + FRAME;
+    // Fallen behind by more than a period (a stalled process), the step fires each missed tick in
+    // turn at once: every one is noted.
+    const RoundTimer& move = game.round().move_timer;
+    for (double d = move.deadline(); move.running() && d <= now; d += move.period()) {
+      ticks.push_back({d, now, move.period(), game_index});
     }
-
-    const double deadline = game.next_deadline();
-    const double wake = std::min(next_frame, deadline);
-    SDL_Event ev;
-    const bool got = exact ? wait_event_until(wake, deadline <= next_frame, ev,
-                                              [&] { return platform.monotonic_seconds(); })
-                           : wait_whole_ms(wake, ev, platform);
-    if (!got) continue;
-    do {
-      if (ev.type == SDL_QUIT) {
-        running = false;
-      } else if (ev.type == SDL_WINDOWEVENT) {
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-          mapping = window_mapping(w.window, w.renderer, 720.0, 1280.0);
-          game._on_window_resized(mapping.layout_w, mapping.layout_h);
-        }
-        dirty = true;
-      }
-      // Input is not forwarded: a stray pointer event must not take over from the pilot.
-    } while (running && SDL_PollEvent(&ev));
-  }
+    return now - started < seconds;
+  };
+  options.after_step = [&] {
+    if (!game.round().game_over) return;
+    ++game_index;
+    start_fast_autoplay(game);
+  };
+  run_window_loop(w.window, w.renderer,
+                  SDL_Point{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                  platform, game, mapping, options);
+  const long frames_drawn = counts.paints;
 
   // Lateness of every tick; the chain of deadlines (each the one before plus its period); and the
   // drift: the mean lateness of the last tenth of the run against that of the first tenth.
@@ -148,8 +108,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     late.push_back(ticks[i].ran_at - ticks[i].deadline);
     if (i > 0 && ticks[i].game == ticks[i - 1].game) {
-      chain_error = std::max(chain_error,
-                             std::abs(ticks[i].deadline - ticks[i - 1].deadline - ticks[i - 1].period));
+      chain_error = std::max(
+          chain_error, std::abs(ticks[i].deadline - ticks[i - 1].deadline - ticks[i - 1].period));
     }
   }
   const std::size_t n = late.size();
@@ -169,15 +129,18 @@ int main(int argc, char** argv) {
   std::vector<double> sorted = late;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double q) {
-    return sorted.empty() ? 0.0 : sorted[std::min(n - 1, static_cast<std::size_t>(q * (n - 1) + 0.5))];
+    return sorted.empty() ? 0.0
+                          : sorted[std::min(n - 1, static_cast<std::size_t>(q * (n - 1) + 0.5))];
   };
   std::printf(
-      "{\"wait\": \"%s\", \"seconds\": %.3f, \"ticks\": %zu, \"games\": %d, \"frames\": %d, "
+      "{\"wait\": \"%s\", \"seconds\": %.3f, \"ticks\": %zu, \"games\": %d, \"frames\": %ld, "
       "\"period_ms\": %.4f, \"within_1ms\": %.6f, \"over_4ms\": %zu, \"median_late_ms\": %.4f, "
-      "\"p99_late_ms\": %.4f, \"max_late_ms\": %.4f, \"drift_ms\": %.4f, \"chain_error_ms\": %.6f}\n",
+      "\"p99_late_ms\": %.4f, \"max_late_ms\": %.4f, \"drift_ms\": %.4f, \"chain_error_ms\": "
+      "%.6f}\n",
       exact ? "exact" : "whole-ms", platform.monotonic_seconds() - started, n, game_index + 1,
-      frames_drawn, game.run_rule(&Round::_speed_floor) * 1000.0, n ? static_cast<double>(within_1ms) / n : 0.0,
-      over_4ms, pct(0.5) * 1000.0, pct(0.99) * 1000.0, max_late * 1000.0,
+      frames_drawn, game.run_rule(&Round::_speed_floor) * 1000.0,
+      n ? static_cast<double>(within_1ms) / n : 0.0, over_4ms, pct(0.5) * 1000.0,
+      pct(0.99) * 1000.0, max_late * 1000.0,
       n ? (last - first) / static_cast<double>(tenth) * 1000.0 : 0.0, chain_error * 1000.0);
   platform.sound.reset();
   w.close();

@@ -11,6 +11,7 @@
 
 #include "core/audio_backend.hpp"
 #include "core/data_file.hpp"
+#include "core/text_field.hpp"
 
 class Platform {
  public:
@@ -44,6 +45,12 @@ class Platform {
 
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& text) = 0;
+
+  // The text field that has the keyboard, after every layout of the widgets while one has it: a
+  // platform with an input element of its own keeps it over the field (a phone opens its
+  // on-screen keyboard there). `stop_text_input` when no field has it (any more).
+  virtual void start_text_input(const TextFieldView& field) { (void)field; }
+  virtual void stop_text_input() {}
 
   virtual void log_warning(const std::string& message) = 0;
   // The application's configured version string; empty when none is configured.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class HeadlessPlatform : public Platform {
   bool asset_exists(const std::string& relative) const override;
   std::string clipboard_text() override { return clipboard; }
   void set_clipboard_text(const std::string& text) override { clipboard = text; }
+  void start_text_input(const TextFieldView& field) override { text_field = field; }
+  void stop_text_input() override { text_field.reset(); }
   void log_warning(const std::string& message) override { warnings.push_back(message); }
   std::string version() const override { return version_text; }
   bool is_web() const override { return web; }
@@ -40,6 +43,8 @@ class HeadlessPlatform : public Platform {
   bool web = false;
   // False plays a browser whose sound output has not been let out yet.
   bool sound_output = true;
+  // The field that has the keyboard, as the last layout told.
+  std::optional<TextFieldView> text_field;
   // When set, every write fails (a read-only or full disk).
   bool fail_writes = false;
 

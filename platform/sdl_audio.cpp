@@ -11,6 +11,7 @@
 #include "platform/sdl_music_streams.hpp"
 #endif
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 bool is_mp3(const std::string& path) {
@@ -18,7 +19,23 @@ bool is_mp3(const std::string& path) {
   return n >= 4 && SDL_strcasecmp(path.c_str() + n - 4, ".mp3") == 0;
 }
 
+// The whole file in one read (SDL_LoadFile grows its buffer as it goes, copying it each time).
+std::uint8_t* read_whole(const std::string& path, std::size_t& size) {
+  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+  if (!f) return nullptr;
+  const Sint64 n = SDL_RWsize(f);
+  auto* data = n > 0 ? static_cast<std::uint8_t*>(SDL_malloc(static_cast<std::size_t>(n))) : nullptr;
+  if (data && SDL_RWread(f, data, 1, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) {
+    SDL_free(data);
+    data = nullptr;
+  }
+  SDL_RWclose(f);
+  size = data ? static_cast<std::size_t>(n) : 0;
+  return data;
+}
+
 }  // namespace
+#endif
 
 std::unique_ptr<SdlAudio> SdlAudio::open(const Platform& platform) {
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return nullptr;
@@ -64,7 +81,7 @@ int SdlAudio::load_sound(const std::string& asset) {
 #ifndef __EMSCRIPTEN__
   if (is_mp3(path)) {
     std::size_t size = 0;
-    sound.file.reset(static_cast<std::uint8_t*>(SDL_LoadFile(path.c_str(), &size)));
+    sound.file.reset(read_whole(path, size));
     sound.file_size = size;
     if (!sound.file || !Mp3Stream::decodes(sound.file.get(), size)) return -1;
   }

@@ -13,8 +13,25 @@
 
 // The JavaScript halves live in platform/web_platform.js (Module.vc), which the page loads before
 // the game; each call below is safe when that half is missing (a page of someone else's).
-EM_JS(void, vc_js_sync_data, (), {
-  if (Module.vc && Module.vc.syncData) Module.vc.syncData();
+EM_JS(int, vc_js_can_share, (), { return Module.vc && Module.vc.shareSave ? 1 : 0; });
+
+// `again`: the game saves the file again under the lock; otherwise the file goes as it is.
+EM_JS(void, vc_js_share_save, (const char* name, int again), {
+  if (Module.vc && Module.vc.shareSave) Module.vc.shareSave(UTF8ToString(name), again != 0);
+});
+
+EM_JS(void, vc_js_text_field,
+      (double x, double y, double w, double h, const char* text, int cursor, int all_selected,
+       int multi_line, int fresh),
+      {
+        if (!Module.vc || !Module.vc.textField) return;
+        Module.vc.textField({x : x, y : y, w : w, h : h, text : UTF8ToString(text), cursor : cursor,
+                             allSelected : all_selected != 0, multiLine : multi_line != 0,
+                             fresh : fresh != 0});
+      });
+
+EM_JS(void, vc_js_text_field_off, (), {
+  if (Module.vc && Module.vc.textFieldOff) Module.vc.textFieldOff();
 });
 
 EM_JS(int, vc_js_saving, (),
@@ -70,7 +87,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_paste_key() {
   SDL_PushEvent(&ev);
 }
 
-WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) {}
+namespace {
+WebPlatform* the_platform = nullptr;  // the page's one platform, for the calls from the page
+}  // namespace
+
+// The text input element's state after the player's typing, selecting or composing.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_state(const char* text, int cursor,
+                                                       int all_selected, const char* composition) {
+  if (!the_platform || !text || !composition || cursor < 0) return;
+  the_platform->text_element_changed(
+      {text, static_cast<std::size_t>(cursor), all_selected != 0, composition});
+}
+
+// A key of the game's pressed in the text input element: 1 Enter, 2 Escape, 3 Tab.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_key(int key) {
+  if (!the_platform) return;
+  if (key == 1) the_platform->text_element_key(Key::ENTER);
+  if (key == 2) the_platform->text_element_key(Key::ESCAPE);
+  if (key == 3) the_platform->text_element_key(Key::TAB);
+}
+
+// Under the store's lock, with the store's content of the file just put in the data folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_save_shared(const char* name) {
+  if (the_platform && name) the_platform->save_shared(name);
+}
+
+WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) { the_platform = this; }
 
 double WebPlatform::monotonic_seconds() const {
   return (emscripten_get_now() - start_ms_) / 1000.0;
@@ -92,9 +134,87 @@ std::optional<std::string> WebPlatform::read_data_file(const std::string& name) 
 }
 
 bool WebPlatform::update_data_file(const std::string& name, const DataFileUpdate& update) {
+  const bool shared = vc_js_can_share() != 0;
+  if (shared && saving_now_ != name && savers_.count(name)) {
+    vc_js_share_save(name.c_str(), 1);
+    return false;  // written later, from the game's state then
+  }
   if (!update_file_in_folder(DATA_DIR, name, update, unix_time())) return false;
-  vc_js_sync_data();
+  // Saved again under the lock, the page writes the file back itself.
+  if (shared && saving_now_ != name) vc_js_share_save(name.c_str(), 0);
   return true;
+}
+
+void WebPlatform::save_later(const std::string& name, std::function<void()> save) {
+  savers_[name] = std::move(save);
+}
+
+void WebPlatform::save_shared(const std::string& name) {
+  const auto it = savers_.find(name);
+  if (it == savers_.end()) return;
+  saving_now_ = name;
+  it->second();
+  saving_now_.clear();
+}
+
+void WebPlatform::start_text_input(const TextFieldView& field) {
+  // Called after the queued events were taken: the field is as the element last was, unless the
+  // game changed it (a field's limit, a paste from a button).
+  expected_ = field.state;
+  if (field_ && *field_ == field && field_css_scale_ == css_scale_) return;
+  const bool fresh = !field_ || field_->multi_line != field.multi_line;
+  field_ = field;
+  field_css_scale_ = css_scale_;
+  const double k = css_scale_;
+  vc_js_text_field(field.x * k, field.y * k, field.w * k, field.h * k, field.state.text.c_str(),
+                   static_cast<int>(field.state.cursor), field.state.all_selected ? 1 : 0,
+                   field.multi_line ? 1 : 0, fresh ? 1 : 0);
+}
+
+void WebPlatform::stop_text_input() {
+  if (!field_) return;
+  field_.reset();
+  text_batches_.clear();
+  vc_js_text_field_off();
+}
+
+void WebPlatform::text_element_changed(const TextFieldState& state) {
+  if (!field_) return;
+  queue_text_events(text_field_edits(expected_, state, field_->moves_cursor));
+  expected_ = state;
+}
+
+void WebPlatform::text_element_key(Key key) {
+  if (!field_) return;
+  InputEvent ev;
+  ev.type = InputType::KEY_PRESS;
+  ev.key = key;
+  queue_text_events({ev});
+}
+
+void WebPlatform::queue_text_events(std::vector<InputEvent> events) {
+  if (events.empty()) return;
+  if (text_mark_type_ == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    text_mark_type_ = type;
+  }
+  SDL_Event mark{};
+  mark.type = text_mark_type_;
+  mark.user.code = ++last_mark_;
+  // A mark that finds no room is lost with its events: the next layout shows the element the
+  // field as it is, and the player sees what was taken.
+  if (SDL_PushEvent(&mark) != 1) return;
+  text_batches_[last_mark_] = std::move(events);
+}
+
+std::vector<InputEvent> WebPlatform::take_text_events(std::int32_t mark) {
+  std::vector<InputEvent> out;
+  const auto it = text_batches_.find(mark);
+  if (it == text_batches_.end()) return out;
+  out = std::move(it->second);
+  text_batches_.erase(it);
+  return out;
 }
 
 std::string WebPlatform::asset_path(const std::string& relative) const {

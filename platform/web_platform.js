@@ -1,7 +1,10 @@
 // The browser half of the web platform (platform/web_platform.cpp), run before the game starts.
 //
-// - The data folder /data lives in IndexedDB: mounted and loaded before main() runs, written back
-//   after every save, one write-back at a time (a save during one schedules one more).
+// - The data folder /data lives in IndexedDB: mounted and loaded before main() runs; each save's
+//   file written back, one at a time, under a lock every tab of the game shares, the game saving it
+//   again there when another tab saved it since (web_platform.hpp).
+// - Text entry: an input element of the page over the focused field brings the phone's keyboard
+//   and its input methods; its state goes to the game's field.
 // - The game's files: the page (webpage/index.html) fetches the pack of what the first frame
 //   needs beside the wasm, and it is unpacked into the file system before main() runs. The rest
 //   comes later, each file fetched once (Module.site.late says where): the sounds and the music
@@ -23,8 +26,6 @@ Module.vc = (function () {
   var vc = {
     clipboard: "",
     pasteWanted: false,
-    syncing: false,
-    syncAgain: false,
     fontsArrived: 0, // fonts written into the file system since the start
   };
 
@@ -177,23 +178,270 @@ Module.vc = (function () {
     if (resumed && resumed.then) resumed.then(wakeGame, function () {});
   }
 
-  vc.syncData = function () {
-    if (vc.syncing) {
-      vc.syncAgain = true;
-      return;
-    }
-    vc.syncing = true;
-    FS.syncfs(false, function (err) {
-      if (err) console.warn("velvetcrawl: saving to the browser's store failed:", err);
-      vc.syncing = false;
-      if (vc.syncAgain) {
-        vc.syncAgain = false;
-        vc.syncData();
+  // ---- Saves shared with the other tabs ---------------------------------------------------
+  // One file at a time, each under the lock all the game's tabs share. With `again` the page
+  // first puts the store's content of the file into the data folder (what another tab saved since)
+  // and has the game save it again, merging with it; then the file, and a copy the game set aside
+  // beside it, go back to the store. All in one readwrite transaction of the store, which keeps
+  // the read and the write of a file in one piece across tabs even where Web Locks are missing.
+  var DATA = "/data";
+  var shareQueue = []; // [{ name, again }], a file at most once
+  var sharing = false;
+  vc.shareSave = function (name, again) {
+    for (var i = 0; i < shareQueue.length; i++) {
+      if (shareQueue[i].name === name) {
+        shareQueue[i].again = shareQueue[i].again || again;
+        return;
       }
-    });
+    }
+    shareQueue.push({ name: name, again: again });
+    if (!sharing) nextShare();
   };
   vc.saving = function () {
-    return vc.syncing || vc.syncAgain;
+    return sharing || shareQueue.length > 0;
+  };
+  function nextShare() {
+    var job = shareQueue.shift();
+    sharing = !!job;
+    if (!job) return;
+    var task = function () {
+      return shareFile(job.name, job.again);
+    };
+    var run =
+      typeof navigator !== "undefined" && navigator.locks && navigator.locks.request
+        ? navigator.locks.request("velvetcrawl-data", task)
+        : task();
+    run.then(nextShare, function (err) {
+      console.warn("velvetcrawl: saving to the browser's store failed:", err);
+      nextShare();
+    });
+  }
+  function saveAgain(name) {
+    Module.ccall("vc_web_save_shared", null, ["string"], [name]);
+  }
+  function asideCopies(name) {
+    try {
+      return FS.readdir(DATA)
+        .filter(function (n) {
+          return n.indexOf(name + ".damaged-") === 0;
+        })
+        .map(function (n) {
+          return DATA + "/" + n;
+        });
+    } catch (e) {
+      return [];
+    }
+  }
+  function putLocal(store, path) {
+    IDBFS.loadLocalEntry(path, function (err, entry) {
+      if (!err && entry.contents) store.put(entry, path);
+    });
+  }
+  function shareFile(name, again) {
+    return new Promise(function (done) {
+      var path = DATA + "/" + name;
+      IDBFS.getDB(DATA, function (err, db) {
+        var tx;
+        try {
+          if (err) throw err;
+          tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        } catch (e) {
+          // No store to share: the save stays in this tab's folder until the page is left.
+          console.warn("velvetcrawl: the browser's store cannot be written:", e);
+          if (again) saveAgain(name);
+          return done();
+        }
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        tx.oncomplete = function () {
+          done();
+        };
+        tx.onabort = function () {
+          console.warn("velvetcrawl: saving to the browser's store failed:", tx.error);
+          done();
+        };
+        var before = asideCopies(name);
+        store.get(path).onsuccess = function (e) {
+          if (again) {
+            var entry = e.target.result;
+            if (entry && entry.contents) {
+              IDBFS.storeLocalEntry(path, entry, function () {});
+            } else {
+              try {
+                FS.unlink(path);
+              } catch (ignored) {
+                // not here either
+              }
+            }
+            saveAgain(name);
+          }
+          putLocal(store, path);
+          asideCopies(name).forEach(function (p) {
+            if (before.indexOf(p) < 0) putLocal(store, p);
+          });
+        };
+      });
+    });
+  }
+
+  // ---- Text entry -------------------------------------------------------------------------
+  // The focused field gets an input element of the page over it (a textarea for a field of
+  // lines): tapped, it opens the phone's keyboard; on a desktop it takes the focus at once. Its
+  // text is invisible, the game draws the field; what the player types, selects or composes there
+  // goes to the game as the element's state, and keys typed there never reach the game's own
+  // key handling, so nothing arrives twice.
+  var field = null; // the field the game last told of
+  var element = null; // the element shown for it
+  var elements = {};
+  var composing = false;
+  var composed = ""; // the input method's text in progress
+  var sent = null; // the state last sent to the game, or told by it
+  var touchedLast = false; // the last press was a touch: the keyboard opens when the field is tapped
+
+  function codePoints(s) {
+    return Array.from(s).length;
+  }
+  function unitsOf(s, points) {
+    return Array.from(s).slice(0, points).join("").length;
+  }
+  function sameState(a, b) {
+    return !!a && !!b && a.text === b.text && a.cursor === b.cursor && a.all === b.all &&
+      a.composition === b.composition;
+  }
+  function textElement(multiLine) {
+    var kind = multiLine ? "textarea" : "input";
+    if (elements[kind]) return elements[kind];
+    if (!elements.input && !elements.textarea) {
+      var css = document.createElement("style");
+      css.textContent =
+        ".vc-text-entry{margin:0;padding:0 14px;border:0;outline:none;box-sizing:border-box;" +
+        "background:transparent;color:transparent;caret-color:transparent;font:16px sans-serif;" +
+        "resize:none;overflow:hidden;-webkit-tap-highlight-color:transparent}" +
+        ".vc-text-entry::selection{background:transparent}";
+      document.head.appendChild(css);
+    }
+    var el = document.createElement(kind);
+    el.className = "vc-text-entry";
+    if (!multiLine) el.type = "text";
+    el.setAttribute("autocomplete", "off");
+    el.setAttribute("autocorrect", "off");
+    el.setAttribute("autocapitalize", multiLine ? "off" : "words");
+    el.setAttribute("spellcheck", "false");
+    el.setAttribute("enterkeyhint", multiLine ? "enter" : "done");
+    el.setAttribute("aria-label", multiLine ? "Track code" : "Name");
+    el.style.display = "none";
+    el.addEventListener("input", sendState);
+    el.addEventListener("select", sendState);
+    el.addEventListener("keyup", sendState);
+    el.addEventListener("compositionstart", function () {
+      composing = true;
+      composed = "";
+    });
+    el.addEventListener("compositionupdate", function (e) {
+      composed = e.data || "";
+      sendState();
+    });
+    el.addEventListener("compositionend", function () {
+      composing = false;
+      composed = "";
+      sendState();
+    });
+    el.addEventListener("keydown", function (e) {
+      // The game's own key handling (SDL's, on the window) never sees these keys.
+      e.stopPropagation();
+      if (e.isComposing || e.keyCode === 229) return;
+      var key = e.key === "Enter" ? 1 : e.key === "Escape" ? 2 : e.key === "Tab" ? 3 : 0;
+      if (!key) return;
+      e.preventDefault();
+      sendState();
+      Module._vc_web_text_key(key);
+    });
+    el.addEventListener("keypress", function (e) {
+      e.stopPropagation();
+    });
+    el.addEventListener("keyup", function (e) {
+      e.stopPropagation();
+    });
+    el.addEventListener("paste", function (e) {
+      var text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
+      if (text) vc.clipboard = text;
+    });
+    document.body.appendChild(el);
+    elements[kind] = el;
+    return el;
+  }
+  // The element's state as the game's field holds it: the composition out of the text, at the
+  // caret; the whole text selected, or the caret at the selection's end.
+  function sendState() {
+    if (!field || !element || !Module._vc_web_text_state) return;
+    var v = element.value;
+    var end = element.selectionEnd == null ? v.length : element.selectionEnd;
+    var start = element.selectionStart == null ? end : element.selectionStart;
+    var text = v;
+    var composition = "";
+    if (composing && composed) {
+      var from = Math.max(0, end - composed.length);
+      if (v.slice(from, end) === composed) {
+        text = v.slice(0, from) + v.slice(end);
+        composition = composed;
+        start = end = from;
+      }
+    }
+    var state = {
+      text: text,
+      cursor: codePoints(text.slice(0, end)),
+      all: !composition && text.length > 0 && start === 0 && end === text.length,
+      composition: composition,
+    };
+    if (sameState(state, sent)) return;
+    sent = state;
+    Module.ccall("vc_web_text_state", null, ["string", "number", "number", "string"],
+      [state.text, state.cursor, state.all ? 1 : 0, state.composition]);
+  }
+  function place(el, f) {
+    var canvas = document.getElementById("canvas");
+    var r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
+    var s = el.style;
+    s.position = "fixed";
+    s.left = r.left + f.x + "px";
+    s.top = r.top + f.y + "px";
+    s.width = f.w + "px";
+    s.height = f.h + "px";
+    s.display = "block";
+  }
+  vc.textField = function (f) {
+    if (typeof document === "undefined") return;
+    var el = textElement(f.multiLine);
+    if (element && element !== el) vc.textFieldOff();
+    element = el;
+    field = f;
+    place(el, f);
+    var told = { text: f.text, cursor: f.cursor, all: f.allSelected, composition: "" };
+    if (f.multiLine) told.cursor = codePoints(f.text); // it types at its end
+    // The game changed the field itself (shown afresh, a limit, a paste from its button).
+    if (!composing && (f.fresh || el.value !== f.text || !sameState(told, sent))) {
+      if (el.value !== f.text) el.value = f.text;
+      var at = unitsOf(f.text, told.cursor);
+      try {
+        if (f.allSelected) el.setSelectionRange(0, f.text.length);
+        else el.setSelectionRange(at, at);
+      } catch (e) {
+        // not focusable yet
+      }
+      sent = told;
+    }
+    if (f.fresh && !touchedLast && document.activeElement !== el) el.focus({ preventScroll: true });
+  };
+  vc.textFieldOff = function () {
+    field = null;
+    sent = null;
+    composing = false;
+    if (!element) return;
+    if (document.activeElement === element) element.blur();
+    element.style.display = "none";
+    element = null;
+  };
+  vc.textElement = function () {
+    return element;
   };
 
   vc.copy = function (text) {
@@ -230,7 +478,7 @@ Module.vc = (function () {
   // A release during a read waits for it: the paste button acts on the release, and so pastes
   // the text just read (the browser may first ask the player for the permission).
   function holdRelease(e) {
-    if (!clipboardRead || e.vcReplayed) return;
+    if (!clipboardRead || e.vcReplayed || (element && e.target === element)) return;
     e.stopImmediatePropagation();
     var copy =
       e.type === "touchend"
@@ -273,6 +521,7 @@ Module.vc = (function () {
     window.addEventListener(
       "keydown",
       function (e) {
+        if (element && e.target === element) return; // the element pastes by itself
         if (browserKey(e)) {
           e.stopImmediatePropagation();
           return;
@@ -291,7 +540,18 @@ Module.vc = (function () {
     window.addEventListener("touchstart", readClipboard, true);
     window.addEventListener("mouseup", holdRelease, true);
     window.addEventListener("touchend", holdRelease, true);
+    window.addEventListener(
+      "pointerdown",
+      function (e) {
+        touchedLast = e.pointerType === "touch" || e.pointerType === "pen";
+      },
+      true
+    );
+    document.addEventListener("selectionchange", function () {
+      if (element && document.activeElement === element) sendState();
+    });
     document.addEventListener("paste", function (e) {
+      if (element && e.target === element) return;
       var text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
       if (text) vc.clipboard = text;
       e.preventDefault();

@@ -18,10 +18,6 @@ ORDER = ["core", "tracks", "game", "i18n", "records", "settings", "audio", "ui",
 RANK = {folder: i for i, folder in enumerate(ORDER)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 SOURCES = (".cpp", ".hpp", ".h")
-# The one include still against the order, by file. The headless runner steps Main through
-# virtual time beside the headless platform; it leaves platform/ with the loop step that the
-# window, the browser and the runner are to share.
-KNOWN = {"platform/headless_platform.cpp": {"app"}}
 
 
 def folder_includes(root):
@@ -41,7 +37,7 @@ def main():
     upward = []
     for path, folder, target in folder_includes(root):
         edges.setdefault(folder, set()).add(target)
-        if RANK[target] > RANK[folder] and target not in KNOWN.get(path.as_posix(), ()):
+        if RANK[target] > RANK[folder]:
             upward.append(f"{path}: {folder}/ includes {target}/")
     if "--graph" in sys.argv[1:]:
         for folder in ORDER:

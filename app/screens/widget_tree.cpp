@@ -86,9 +86,14 @@ Row* Main::_make_title_row(Widget* parent, const std::string& text, const std::s
   Label* label = row->add<Label>(text, font_size);
   label->id = "title";
   if (autowrap) {
-    label->set_wrap(true);
+    // The title stays beside its icon; one that does not fit there is set a little smaller, and
+    // wraps only when that is not enough.
     label->align = Align::CENTER;
-    if (min_w > 0) label->set_min_size({min_w - side - 20, 0});
+    if (min_w > 0) {
+      label->set_wrap_width(min_w - (path.empty() ? 0 : side + row->spacing), font_size * 5 / 6);
+    } else {
+      label->set_wrap(true);
+    }
   }
   return row;
 }
@@ -183,6 +188,7 @@ void Main::_build_ui() {
   game_over_column = add_content_column(game_over_panel, 400, 20);
   game_over_column->id = "game_over_column";
   game_over_column->card = OVER_BOARD_CARD;
+  game_over_column->even_buttons = true;
   _make_title_row(game_over_column, t("gameover_title"), "", 44);
   final_score_label = game_over_column->add<Label>("", 34);
   final_score_label->id = "final_score_label";
@@ -198,6 +204,7 @@ void Main::_build_ui() {
   name_entry_column = add_content_column(name_entry_panel, 400, 18);
   name_entry_column->id = "name_entry_column";
   name_entry_column->card = OVER_BOARD_CARD;
+  name_entry_column->even_buttons = true;
   _make_title_row(name_entry_column, t("newrecord_title"), "medal", 38);
   name_score_label = name_entry_column->add<Label>("", 24);
   name_score_label->id = "name_score_label";
@@ -221,6 +228,7 @@ void Main::_build_ui() {
   // The menu.
   menu_panel = add_panel(*ui, "menu_panel");
   menu_column = add_content_column(menu_panel, 400, 24);
+  menu_column->even_buttons = true;
   _make_title_row(menu_column, t("menu_title"), "snake", 46);
   _make_button(menu_column, "menu_play", "play", 320, 80, 28, &Main::_on_start_game_pressed);
   _make_button(menu_column, "menu_tracks", "mountain", 320, 80, 28, &Main::_on_view_tracks_pressed);

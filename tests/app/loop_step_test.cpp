@@ -147,8 +147,8 @@ const Scene SCENES[] = {
     {"an autoplay test game",
      [](UiGame& g) {
        OptionsStore& o = g.main.options;
-       o.power_fruits_enabled = o.wide_fruit_enabled = o.rotten_fruits_enabled = true;
-       o.mouse_hunt_enabled = o.levels_enabled = true;
+       o.power_fruits_enabled = o.wide_fruit_enabled = true;
+       o.rotten_fruits_enabled = o.mouse_hunt_enabled = o.levels_enabled = true;
        g.main._on_test_button_pressed();
        g.main.auto_play = true;
      },

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "i18n/i18n.hpp"
 #include "tests/ui/ui_fixture.hpp"
+#include "ui/recording_canvas.hpp"
 
 namespace {
 
@@ -238,6 +240,87 @@ TEST(LayoutHudTest, ResizingMovesTheStatusesBetweenRowsAndBack) {
   EXPECT_TRUE(m.effect_status_row->children.empty());
   EXPECT_FALSE(m.door_status_row->is_visible_in_tree());
   EXPECT_FALSE(m.effect_status_row->is_visible_in_tree());
+}
+
+// The rows stay under the game-over panel with their last texts: a resize to the other layout
+// gives them that layout's form at once, as a game ended in that layout shows them.
+TEST(LayoutHudTest, AResizeUnderTheGameOverPanelGivesTheHudTheNewLayoutsTexts) {
+  struct Case {
+    const char* name;
+    double from_w, from_h, to_w, to_h;
+  };
+  const Case cases[] = {{"wide to tall", 1600, 1100, 720, 1280}, {"tall to wide", 720, 1280, 1600, 1100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiGame resized(c.from_w, c.from_h);
+    resized.die_in_game();
+    resized.resize(c.to_w, c.to_h);
+    UiGame there(c.to_w, c.to_h);
+    there.die_in_game();
+    ASSERT_TRUE(resized.main.score_label->is_visible_in_tree());
+    EXPECT_EQ(resized.main.score_label->text(), there.main.score_label->text());
+    EXPECT_EQ(resized.main.speed_label->text(), there.main.speed_label->text());
+    EXPECT_NE(resized.main.speed_label->text(), UiGame(c.from_w, c.from_h).main.speed_label->text());
+  }
+}
+
+// ---- Menu columns and titles ------------------------------------------------------------------
+
+// However long one translation, the buttons of a menu column share one width, its widest one's,
+// and stay inside the window.
+TEST(LayoutColumnTest, EveryButtonOfAMenuColumnTakesTheWidestOnesWidthInEveryLanguage) {
+  for (std::string_view locale : I18n::LOCALES) {
+    SCOPED_TRACE(std::string(locale));
+    UiGame g;
+    g.main.i18n.set_locale(std::string(locale));
+    g.main._rebuild_ui_for_locale();
+    g.main.after_event();
+    g.layout();
+    g.die_in_game();
+    for (Column* column : {g.main.menu_column, g.main.game_over_column}) {
+      std::vector<Widget*> buttons;
+      for (const auto& child : column->children) {
+        if (dynamic_cast<Button*>(child.get())) buttons.push_back(child.get());
+      }
+      ASSERT_GE(buttons.size(), 4u);
+      double widest = 0;
+      for (Widget* b : buttons) {
+        widest = std::max(widest, b->measure(g.metrics, 720).w);
+      }
+      for (const Widget* b : buttons) {
+        EXPECT_EQ(b->rect.w, widest) << b->id;
+        EXPECT_EQ(b->rect.x, buttons.front()->rect.x) << b->id;
+        EXPECT_GE(b->rect.x, 0) << b->id;
+        EXPECT_LE(b->rect.x + b->rect.w, 720) << b->id;
+      }
+    }
+  }
+}
+
+// The developer screen's title stands beside its icon, on one line in every language: a title too
+// long for that is set a little smaller rather than wrapped.
+TEST(LayoutColumnTest, TheDeveloperTitleStandsBesideItsIconOnOneLine) {
+  for (std::string_view locale : I18n::LOCALES) {
+    SCOPED_TRACE(std::string(locale));
+    UiGame g;
+    g.main.i18n.set_locale(std::string(locale));
+    g.main._rebuild_ui_for_locale();
+    g.main.after_event();
+    g.main._set_screen(AppState::DEBUG);
+    g.layout();
+    Widget& row = *g.main.debug_column->children.front();
+    ASSERT_EQ(row.children.size(), 2u);
+    const Widget& icon = *row.children[0];
+    Widget& title = *row.children[1];
+    RecordingCanvas canvas;
+    title.draw(canvas);
+    ASSERT_EQ(canvas.ops().size(), 1u) << "the title takes more than one line";
+    const RecordingCanvas::Op& text = canvas.ops().front();
+    EXPECT_EQ(text.text, g.text("debug_title"));
+    EXPECT_NEAR(text.a, icon.rect.x + icon.rect.w + 12, 0.5);
+    EXPECT_GE(text.font_size, 35);
+    EXPECT_LE(text.a + g.metrics.text_width(text.text, text.font_size), row.rect.x + row.rect.w + 0.5);
+  }
 }
 
 }  // namespace

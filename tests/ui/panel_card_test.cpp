@@ -3,6 +3,7 @@
 // every text and button of the panel and stays inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,21 @@ TEST(PanelCardTest, ThePanelsOverTheBoardStandOnACardInEveryLanguage) {
       EXPECT_TRUE(d.rounded);
       EXPECT_TRUE(inside({0, 0, 720, 1280}, d.card.x, d.card.y, d.card.w, d.card.h));
       // Every text, icon and button of the panel is drawn after the card and on it.
+      // A text cut by a clip (the name field's) is seen only inside it.
       int on_card = 0;
+      std::vector<Rect> clips;
       for (const Op& op : d.after) {
+        if (op.kind == Op::PUSH_CLIP) clips.push_back({op.a, op.b, op.c, op.d});
+        if (op.kind == Op::POP_CLIP && !clips.empty()) clips.pop_back();
         if (op.kind == Op::TEXT) {
-          EXPECT_TRUE(inside(d.card, op.a, op.b, g.metrics.text_width(op.text, op.font_size),
-                             g.metrics.line_height(op.font_size)))
-              << op.text;
+          double x0 = op.a, y0 = op.b;
+          double x1 = x0 + g.metrics.text_width(op.text, op.font_size);
+          double y1 = y0 + g.metrics.line_height(op.font_size);
+          for (const Rect& c : clips) {
+            x0 = std::max(x0, c.x), y0 = std::max(y0, c.y);
+            x1 = std::min(x1, c.x + c.w), y1 = std::min(y1, c.y + c.h);
+          }
+          EXPECT_TRUE(inside(d.card, x0, y0, x1 - x0, y1 - y0)) << op.text;
           ++on_card;
         } else if (op.kind == Op::RECT || op.kind == Op::IMAGE) {
           EXPECT_TRUE(inside(d.card, op.a, op.b, op.c, op.d)) << op.text;

@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(LineEditScripts, LineEditLengthTest,
                          ::testing::Values("Alexandrina", "Александрит", "東京都渋谷区神宮前一丁",
                                            "ἀλφάβητοςα😀"));
 
+// In an empty field the caret stands before the placeholder, not over its first letter.
+TEST_F(LineEditTest, TheCaretStandsBesideThePlaceholder) {
+  field->set_placeholder("Your name");
+  layout();
+  RecordingCanvas canvas;
+  root.draw(canvas);
+  const RecordingCanvas::Op* caret = nullptr;
+  const RecordingCanvas::Op* placeholder = nullptr;
+  for (const auto& op : canvas.ops()) {
+    if (op.kind == RecordingCanvas::Op::TEXT && op.text == "Your name") placeholder = &op;
+    if (op.kind == RecordingCanvas::Op::RECT && op.color == theme::FIELD_FOCUS_EDGE && op.c < 4) caret = &op;
+  }
+  ASSERT_TRUE(caret && placeholder);
+  EXPECT_GE(placeholder->a, caret->a + caret->c + 4);
+}
+
 TEST_F(LineEditTest, TextWithALineBreakBecomesOneLine) {
   paste("Ana\nBob\r\n");
   const std::string& t = field->text();

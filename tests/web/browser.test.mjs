@@ -39,7 +39,9 @@ let server, proxy, origin, profile, context, page;
 const state = () => stateOf(page);
 const waitForState = (what, ok, limit = WAIT_MS) => waitForStateOf(page, what, ok, limit);
 
+// Where a widget is shown, once the screen as it is now is drawn (a press lands where it shows).
 async function widgetRect(id) {
+  await waitForState("the widgets drawn", (st) => st.drawn);
   const r = await page.evaluate(
     (wid) => JSON.parse(Module.UTF8ToString(Module.ccall("vc_widget_rect", "number", ["string"], [wid]))),
     id
@@ -230,6 +232,14 @@ describe("the game in a web browser", () => {
     const back = await widgetRect("btn_back");
     await page.mouse.click(back.cx, back.cy);
     await waitForState("the menu again", (st) => st.screen === "MENU" && st.loop.idle);
+  });
+
+  it("finds its way by keys: Tab shows the focus, Down and Enter open the scores, Escape comes back", async () => {
+    // Tab reaches the game in the page, as the arrows, Enter and Escape do.
+    for (const key of ["Tab", "ArrowDown", "ArrowDown", "Enter"]) await page.keyboard.press(key);
+    await waitForState("the scores by keys", (st) => st.screen === "SCORES");
+    await page.keyboard.press("Escape");
+    await waitForState("the menu by Escape", (st) => st.screen === "MENU");
   });
 
   it("starts a game from the Play button; the snake moves and turns by key and by swipe", async () => {

@@ -97,11 +97,6 @@ mkdir -p "$DATA" "$E2E_TMP/elsewhere"
 # The levels option on: a game that ends with no point still makes a level record.
 echo '{"levels_enabled": true}' >"$DATA/options.json"
 
-# The pointer starts in the screen's middle, on a button of the window, which it would light in
-# the pictures. Out of the window it would stay lit: without a window manager, Wine tells the game
-# of no pointer leaving. So it rests in the window's top right corner, where no screen has a button.
-park_pointer() { xdotool mousemove --window "$WID" 715 4; }
-
 start_game() {
   (cd "$E2E_TMP/elsewhere" && exec wine "$EXE") >>"$E2E_TMP/game.log" 2>&1 &
   WINE_PIDS+=($!)
@@ -109,7 +104,9 @@ start_game() {
   local i
   for i in $(seq 1 300); do
     WID=$(xdotool search --onlyvisible --name "^Velvet Crawl$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WID" ] && { park_pointer; return 0; }
+    # The pointer starts in the screen's middle, on a button: it goes to the window's top left
+    # corner, where no button lies, so that no button shows the mouse in the pictures compared.
+    [ -n "$WID" ] && { xdotool mousemove --window "$WID" 4 4; return 0; }
     kill -0 "$GAME" 2>/dev/null || { cat "$E2E_TMP/game.log"; fail "the game ended before its window showed"; }
     sleep 0.2
   done
@@ -161,10 +158,10 @@ for w in json.loads(sys.stdin.readline())["widgets"]:
         print(int(x + ww / 2), int(y + hh / 2))
         break' "$id"
 }
-click() {  # click "X Y", then the pointer parked again
+click() {  # click "X Y"
   [ -n "$1" ] || fail "the driver did not report a widget to click"
   xdotool mousemove --window "$WID" $1 click 1
-  park_pointer
+  xdotool mousemove --window "$WID" 4 4  # off the buttons: the next picture shows none lit
 }
 
 # --- the first start: the menu, a game, a record -------------------------------------------------

@@ -34,13 +34,35 @@ void Label::set_wrap(bool wrap) {
   mark_dirty();
 }
 
+void Label::set_wrap_width(double width, int smallest) {
+  if (wrap_ && width == wrap_width_ && smallest == smallest_size_) return;
+  wrap_ = true;
+  wrap_width_ = width;
+  smallest_size_ = smallest;
+  lines_valid_ = false;
+  mark_dirty();
+}
+
 const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
   const double w = wrap_ ? width : 0.0;
   if (!lines_valid_ || w != lines_width_ || align != lines_align_) {
     const TextStyle style{.balanced = align == Align::CENTER, .hanging_lists = align == Align::BEGIN};
-    lay_out_text(m, text_, font_size_, w, wrap_language(), style, lines_, indents_);
+    shown_size_ = font_size_;
+    if (smallest_size_ > 0 && w > 0 && text_.find('\n') == std::string::npos) {
+      // The largest size down to the smallest at which the text fits on one line, if any; the
+      // bounded form of the text is measured, a few times at most.
+      std::string one_line;
+      shown_line(text_, one_line);
+      for (int size = font_size_; size >= smallest_size_; --size) {
+        if (m.text_width(one_line, size) <= w) {
+          shown_size_ = size;
+          break;
+        }
+      }
+    }
+    lay_out_text(m, text_, shown_size_, w, wrap_language(), style, lines_, indents_);
     line_widths_.clear();
-    for (const std::string& line : lines_) line_widths_.push_back(m.text_width(line, font_size_));
+    for (const std::string& line : lines_) line_widths_.push_back(m.text_width(line, shown_size_));
     lines_width_ = w;
     lines_align_ = align;
     lines_valid_ = true;
@@ -49,20 +71,20 @@ const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
 }
 
 Size Label::measure(TextMetrics& m, double avail_w) {
-  const double wrap_w = min_size.w > 0 ? min_size.w : avail_w;
+  const double wrap_w = wrap_width_ > 0 ? wrap_width_ : min_size.w > 0 ? min_size.w : avail_w;
   const auto& ls = lines(m, wrap_w);
   double w = 0;
   for (std::size_t i = 0; i < ls.size(); ++i) w = std::max(w, indents_[i] + line_widths_[i]);
-  if (wrap_) w = std::max(w, wrap_w > 0 ? wrap_w : w);
-  const double h = m.line_height(font_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
+  if (wrap_ && wrap_width_ <= 0) w = std::max(w, wrap_w > 0 ? wrap_w : w);
+  const double h = m.line_height(shown_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
   return {std::max(w, min_size.w), std::max(h, min_size.h)};
 }
 
 void Label::arrange(TextMetrics& m, const Rect& r) {
   rect = r;
   dirty = false;
-  lines(m, min_size.w > 0 ? std::max(min_size.w, r.w) : r.w);
-  line_height_cache_ = m.line_height(font_size_);
+  lines(m, wrap_width_ > 0 ? wrap_width_ : min_size.w > 0 ? std::max(min_size.w, r.w) : r.w);
+  line_height_cache_ = m.line_height(shown_size_);
 }
 
 void Label::draw(Canvas& c) {
@@ -74,7 +96,7 @@ void Label::draw(Canvas& c) {
     double x = rect.x + indents_[i];
     if (align == Align::CENTER) x += (rect.w - line_widths_[i]) / 2.0;
     if (align == Align::END) x += rect.w - line_widths_[i];
-    if (!lines_[i].empty()) c.draw_text(x, y, lines_[i], font_size_, color, opacity);
+    if (!lines_[i].empty()) c.draw_text(x, y, lines_[i], shown_size_, color, opacity);
     y += lh;
   }
 }

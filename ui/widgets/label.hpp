@@ -23,6 +23,11 @@ class Label : public Widget {
   // balances its lines; in a label aligned at the start, a list item ("– ", "・") wraps under its
   // text.
   void set_wrap(bool wrap);
+  // Wraps at `width` whatever the container offers, and takes only the width of its longest line
+  // (0: as above): a title that fits stays on one line and close to the icon beside it.
+  // `smallest` > 0: a text that would wrap at that width is set smaller first, down to that font
+  // size, when it then fits on one line.
+  void set_wrap_width(double width, int smallest = 0);
 
   Size measure(TextMetrics& m, double avail_w) override;
   void arrange(TextMetrics& m, const Rect& r) override;
@@ -41,6 +46,9 @@ class Label : public Widget {
   std::string text_;
   int font_size_ = 24;
   bool wrap_ = false;
+  double wrap_width_ = 0;
+  int smallest_size_ = 0;
+  int shown_size_ = 24;  // the font size the lines are set in
   // The lines for the last width and alignment asked, kept until the text, size, width or
   // alignment changes; each with its indent and its width.
   std::vector<std::string> lines_;

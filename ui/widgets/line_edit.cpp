@@ -8,6 +8,9 @@
 
 namespace {
 constexpr double PAD = 14;
+// The caret's width, and the gap that keeps the placeholder clear of the caret before it.
+constexpr double CARET_W = 2;
+constexpr double PLACEHOLDER_GAP = 6;
 // Typed or pasted text becomes one line: line breaks and other control characters are dropped,
 // invalid bytes become U+FFFD. Reading stops after `max_chars` characters kept, so a huge paste
 // into a short field costs no more than the part that is kept.
@@ -126,14 +129,14 @@ void LineEdit::draw(Canvas& c) {
   const double ty = rect.y + (rect.h - line_h_) / 2.0;
   const double tx = rect.x + PAD;
   if (text_.empty() && composition_.empty()) {
-    c.draw_text(tx, ty, shown_placeholder_, font_size, theme::TEXT_DIM, 0.8f);
+    c.draw_text(tx + CARET_W + PLACEHOLDER_GAP, ty, shown_placeholder_, font_size, theme::TEXT_DIM, 0.8f);
   } else {
     if (has_selection()) c.fill_rect(tx - 2, ty, text_w_ + 4, line_h_, theme::SELECTION);
     c.draw_text(tx, ty, shown_, font_size, theme::TEXT, 1.0f);
     if (!composition_.empty())
       c.fill_rect(tx + caret_x_ - 1, ty + line_h_ - 3, 1, 2, theme::TEXT_DIM);
   }
-  if (focused) c.fill_rect(tx + caret_x_, ty + 2, 2, line_h_ - 4, theme::FIELD_FOCUS_EDGE);
+  if (focused) c.fill_rect(tx + caret_x_, ty + 2, CARET_W, line_h_ - 4, theme::FIELD_FOCUS_EDGE);
   c.pop_clip();
 }
 

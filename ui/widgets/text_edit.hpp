@@ -23,6 +23,7 @@ class TextEdit : public Widget {
   // Adds at the end; false, with the text unchanged, when the result would be beyond the limit.
   bool insert_text(std::string_view text);
   void backspace();
+  const std::string& composition() const { return composition_; }
   // The most bytes the field holds (0: no limit). What would take it beyond is refused whole,
   // before anything of it is copied or laid out.
   void set_max_bytes(std::size_t bytes) { max_bytes_ = bytes; }

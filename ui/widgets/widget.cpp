@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/rounded_rect.hpp"
+#include "ui/widgets/button.hpp"
 
 void Widget::adopt(std::unique_ptr<Widget> child) {
   child->parent = this;
@@ -119,6 +120,19 @@ void Box::arrange(TextMetrics& m, const Rect& r) {
     sizes.push_back(s);
   }
   if (n > 1) total += spacing * (n - 1);
+  if (even_buttons && !horizontal_) {
+    double widest = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (children[i]->visible && dynamic_cast<Button*>(children[i].get())) {
+        widest = std::max(widest, sizes[i].w);
+      }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (children[i]->visible && dynamic_cast<Button*>(children[i].get())) {
+        sizes[i].w = std::min(widest, r.w);
+      }
+    }
+  }
   const double room = horizontal_ ? r.w : r.h;
   double cursor = horizontal_ ? r.x : r.y;
   if (align == Align::CENTER) cursor += (room - total) / 2.0;

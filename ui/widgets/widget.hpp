@@ -112,6 +112,9 @@ class Box : public Widget {
   // last button instead of moving the focus.
   bool arrow_steps = false;
   Card card;
+  // A column of buttons in one width, its widest button's, so that a long translation of one
+  // button widens them all and the column's edges stay straight (menus).
+  bool even_buttons = false;
 
  private:
   bool horizontal_;
