@@ -111,8 +111,10 @@ class CallRegistry {
              }
              result = result_json(*r.value);
            } else {
-             result =
-                 result_json(std::apply([&](auto&... v) -> R { return invoke(m, v...); }, values));
+             // By value: an operation answering a reference would leave a dangling one here.
+             using Value = std::decay_t<R>;
+             result = result_json(
+                 std::apply([&](auto&... v) -> Value { return invoke(m, v...); }, values));
            }
            return true;
          }});
