@@ -3,8 +3,9 @@
 # one velvetcrawl.exe, a windowed program (no console) with the snake icon. `cmake --install`
 # lays out the folder that goes into the zip: the .exe, its data, its fonts and the licences.
 # The tests and tools run on Linux; with VC_BUILD_TESTS=ON only the tests of what differs on
-# Windows are built too (vc-win-tests.exe, GoogleTest from Debian's googletest sources), for
-# tests/windows/run.sh to run under Wine.
+# Windows (the file store, and the gamepads through the SDL built here) are built too
+# (vc-win-tests.exe, GoogleTest from Debian's googletest sources), for tests/windows/run.sh to run
+# under Wine.
 
 set(VC_WIN_PREFIX "${CMAKE_PREFIX_PATH}")
 find_package(Threads REQUIRED)  # HarfBuzz's exported target names it
@@ -72,8 +73,9 @@ if(VC_BUILD_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-  add_executable(vc-win-tests tests/platform/file_store_test.cpp)
-  target_link_libraries(vc-win-tests PRIVATE vc_core gtest gtest_main)
+  add_executable(vc-win-tests tests/platform/file_store_test.cpp
+    tests/platform/sdl_gamepad_test.cpp)
+  target_link_libraries(vc-win-tests PRIVATE vc_sdl gtest gtest_main)
   target_link_options(vc-win-tests PRIVATE -static)
 endif()
 

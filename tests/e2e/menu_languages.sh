@@ -33,9 +33,21 @@ sleep 0.5
 xdotool mousemove --window "$WID" $LANG_CENTER
 sleep 0.3
 
-for i in 0 1 2 3 4 5 6 7; do
+# After each press, the picture once the window shows something new and holds it for a tenth of
+# a second (on a slow machine the new menu may take longer than any fixed pause, and the press
+# itself may show first); if nothing changes, the last picture, for the checks below to refuse.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+import -window "$WID" "$E2E_TMP/menu_0.png"
+for i in 1 2 3 4 5 6 7; do
+  xdotool mousemove --window "$WID" $LANG_CENTER click 1
   import -window "$WID" "$E2E_TMP/menu_$i.png"
-  [ "$i" -lt 7 ] && { xdotool mousemove --window "$WID" $LANG_CENTER click 1; sleep 0.5; }
+  for try in $(seq 1 50); do
+    sleep 0.1
+    cp "$E2E_TMP/menu_$i.png" "$E2E_TMP/before.png"
+    import -window "$WID" "$E2E_TMP/menu_$i.png"
+    if ! same "$E2E_TMP/menu_$i.png" "$E2E_TMP/menu_$((i - 1)).png" &&
+      same "$E2E_TMP/menu_$i.png" "$E2E_TMP/before.png"; then break; fi
+  done
 done
 
 python3 - "$E2E_TMP" <<'PY'

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build, end to end, under Wine in Xvfb: ./windows makes the zip (and the tests of the
-# Windows file store, run first), the test unpacks it
-# and checks what is in it (the .exe a windowed program with the snake icon and no DLL beyond
-# Windows' own, the data, the fonts, a licence for everything shipped), then plays as a player
+# Windows file store and the gamepads, run first), the test unpacks it and checks what is in it
+# (the .exe a windowed program with the snake icon and no DLL beyond Windows' own, the data, the
+# fonts, a licence for everything shipped), then plays as a player
 # would: it starts the .exe from an unrelated folder, finds the menu drawn as the Linux build
 # draws it, plays a game by keys into the wall and saves the record, starts the .exe again and
 # finds the record on the scores screen, and imports a sample track through the clipboard.
@@ -87,7 +87,8 @@ rm -rf "$WINEPREFIX"
 start_xvfb
 wineboot -i >"$E2E_TMP/wineboot.log" 2>&1 || { cat "$E2E_TMP/wineboot.log"; fail "wineboot failed"; }
 wineserver -w
-# The tests of what the Windows build does its own way (the file store), in Windows' file system.
+# The tests of what the Windows build does its own way (the file store, in Windows' file system;
+# the gamepads, through the SDL that ./windows builds).
 wine "$ROOT/build/windows/vc-win-tests.exe" >"$E2E_TMP/win-tests.log" 2>&1 ||
   { cat "$E2E_TMP/win-tests.log"; fail "vc-win-tests.exe failed"; }
 grep -E '^\[  (PASSED|FAILED)  \]' "$E2E_TMP/win-tests.log" | sed 's/^/vc-win-tests.exe: /'
