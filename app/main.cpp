@@ -2,6 +2,8 @@
 // (app/window_loop.hpp), which sleeps until the next frame, timer deadline or event, whichever the
 // game needs: a movement tick fires on time whatever the frame rate, and an idle game costs
 // nothing, not even a wake-up.
+#include "app/main.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/main.hpp"
 #include "app/window_loop.hpp"
 #include "platform/desktop_start.hpp"
 #include "platform/sdl_audio.hpp"
@@ -62,7 +63,9 @@ int no_display(const std::string& why) {
 // end of the process (some of them already unloaded by then), which LeakSanitizer would report as
 // leaks of the game. The game's own code is checked for leaks by the headless tests and vc-driver,
 // which open none of those libraries. Other builds never call this.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+  return "detect_leaks=0";
+}
 
 int main(int, char**) {
   // Without a display SDL would fall back to drawing off screen, a window nobody sees: say so

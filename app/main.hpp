@@ -9,29 +9,28 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <type_traits>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "audio/sfx_assets.hpp"
 #include "core/cell.hpp"
 #include "core/input_event.hpp"
+#include "core/platform.hpp"
 #include "core/random.hpp"
 #include "core/timer.hpp"
 #include "game/constants.hpp"
 #include "game/round.hpp"
 #include "i18n/format.hpp"
 #include "i18n/i18n.hpp"
-#include "core/platform.hpp"
 #include "ui/canvas.hpp"
 #include "ui/recording_canvas.hpp"
 
@@ -157,7 +156,8 @@ class Main {
   void _refresh_options_panel();
   void _on_reset_scores_pressed();
 
-  // ---- Developer screen and test mode ------------------------------------------------------------
+  // ---- Developer screen and test mode
+  // ------------------------------------------------------------
   void _build_debug_screen(Column* column);
   void _on_options_title_tapped();
   void _refresh_debug_panel();
@@ -172,8 +172,8 @@ class Main {
   void _set_btn_icon(Button* b, const std::string& name, double max_width = 40);
   Row* _make_title_row(Widget* parent, const std::string& text, const std::string& icon,
                        int font_size, double min_w = 0, double min_h = 0, bool autowrap = false);
-  Button* _make_button(Widget* parent, const std::string& key, const std::string& icon,
-                       double w, double h, int font_size, void (Main::*handler)());
+  Button* _make_button(Widget* parent, const std::string& key, const std::string& icon, double w,
+                       double h, int font_size, void (Main::*handler)());
   void _ensure_parent(Widget* w, Widget* row);
   void _center_secondary_panels(double w, double h);
   void _set_door_msg_visible(bool on);
@@ -246,8 +246,10 @@ class Main {
 
   // ---- The outside world ------------------------------------------------------------------
   Platform& platform;
+
  private:
   std::unique_ptr<I18n> owned_i18n_;
+
  public:
   I18n& i18n;
   Random rng;  // the application's own draws (track ids); the round has its own
@@ -261,7 +263,8 @@ class Main {
   bool autoplay_restart_suspended_by_touch = false;
   std::string game_version;
 
-  // ---- Records ------------------------------------------------------------------------------------
+  // ---- Records
+  // ------------------------------------------------------------------------------------
   ScoreStore score_store{platform};
   int pending_score = 0;
   int pending_level = 1;
@@ -269,7 +272,8 @@ class Main {
   bool pending_qualifies_level = false;
   std::string pending_track_id;
 
-  // ---- Tracks -------------------------------------------------------------------------------------
+  // ---- Tracks
+  // -------------------------------------------------------------------------------------
   TrackLibrary track_library{platform, rng};  // new ids draw on the application's random source
   std::string selected_track_id;
   bool track_delete_armed = false;
@@ -288,7 +292,7 @@ class Main {
   // ---- Screens and layout -----------------------------------------------------------------------
   AppState app_state = AppState::MENU;
   LayoutMode layout_mode = LayoutMode::PORTRAIT;
-  int layout_mode_override = -1;  // -1: the window's shape decides
+  int layout_mode_override = -1;               // -1: the window's shape decides
   double window_w = 720.0, window_h = 1280.0;  // layout pixels
   double board_offset_x = 24.0, board_offset_y = 130.0;
   bool game_over_panel_visible = false;
@@ -365,7 +369,7 @@ class Main {
 
   // ---- Audio --------------------------------------------------------------------------------
   std::unique_ptr<GameAudio> audio;
-  bool audio_unlocked = true;  // false while a web page holds the music until the first press
+  bool audio_unlocked = true;       // false while a web page holds the music until the first press
   bool audio_hold_pressed = false;  // the press came while the browser kept the sound in
 
   // ---- Drawing ------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "audio/game_audio.hpp"
 #include "app/main.hpp"
+#include "audio/game_audio.hpp"
 
 namespace {
 
@@ -42,8 +42,8 @@ void Main::_apply_audio_settings() {
   // Muting leaves the players running, so switching sound on again resumes where they got to.
   audio->set_bus_muted(MUSIC_BUS, !options.sound_enabled);
   // Volume 0 is silence on the bus, not a mute: only the sound option mutes.
-  audio->set_bus_volume_db(MUSIC_BUS,
-                           options.music_volume > 0.0 ? 20.0 * std::log10(options.music_volume) : SILENT_DB);
+  audio->set_bus_volume_db(
+      MUSIC_BUS, options.music_volume > 0.0 ? 20.0 * std::log10(options.music_volume) : SILENT_DB);
   audio->set_bus_muted(SFX_BUS, !options.sound_enabled);
 }
 

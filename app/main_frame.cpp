@@ -45,4 +45,6 @@ void Main::draw_ui(Canvas& c) {
   if (ui) ui->draw(c);
 }
 
-bool Main::ui_needs_redraw() const { return ui && ui->needs_redraw(); }
+bool Main::ui_needs_redraw() const {
+  return ui && ui->needs_redraw();
+}

@@ -34,15 +34,24 @@ void Main::_on_input_event(const InputEvent& ev) {
     }
     case InputType::KEY_PRESS:
       switch (ev.key) {
-        case Key::UP: _set_direction(DIR_UP); break;
-        case Key::DOWN: _set_direction(DIR_DOWN); break;
-        case Key::LEFT: _set_direction(DIR_LEFT); break;
-        case Key::RIGHT: _set_direction(DIR_RIGHT); break;
+        case Key::UP:
+          _set_direction(DIR_UP);
+          break;
+        case Key::DOWN:
+          _set_direction(DIR_DOWN);
+          break;
+        case Key::LEFT:
+          _set_direction(DIR_LEFT);
+          break;
+        case Key::RIGHT:
+          _set_direction(DIR_RIGHT);
+          break;
         case Key::ENTER:
         case Key::KP_ENTER:
           if (round().game_over && game_over_panel_visible) _on_restart_pressed();
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     default:

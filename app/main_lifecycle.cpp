@@ -9,16 +9,26 @@
 
 const char* app_state_name(AppState s) {
   switch (s) {
-    case AppState::MENU: return "MENU";
-    case AppState::PLAYING: return "PLAYING";
-    case AppState::SCORES: return "SCORES";
-    case AppState::ABOUT: return "ABOUT";
-    case AppState::OPTIONS: return "OPTIONS";
-    case AppState::DEBUG: return "DEBUG";
-    case AppState::DONATE: return "DONATE";
-    case AppState::TRACKS: return "TRACKS";
-    case AppState::TRACK_DETAIL: return "TRACK_DETAIL";
-    case AppState::TRACK_IMPORT: return "TRACK_IMPORT";
+    case AppState::MENU:
+      return "MENU";
+    case AppState::PLAYING:
+      return "PLAYING";
+    case AppState::SCORES:
+      return "SCORES";
+    case AppState::ABOUT:
+      return "ABOUT";
+    case AppState::OPTIONS:
+      return "OPTIONS";
+    case AppState::DEBUG:
+      return "DEBUG";
+    case AppState::DONATE:
+      return "DONATE";
+    case AppState::TRACKS:
+      return "TRACKS";
+    case AppState::TRACK_DETAIL:
+      return "TRACK_DETAIL";
+    case AppState::TRACK_IMPORT:
+      return "TRACK_IMPORT";
   }
   return "MENU";
 }
@@ -29,16 +39,16 @@ const char* layout_mode_name(LayoutMode m) {
 
 Main::Main(Platform& p, I18n* given_i18n)
     : platform(p),
-      owned_i18n_(given_i18n ? nullptr
-                             : std::make_unique<I18n>(p.asset_path("locale/i18n.csv"),
-                                                      [&p](const std::string& m) { p.log_warning(m); })),
+      owned_i18n_(given_i18n
+                      ? nullptr
+                      : std::make_unique<I18n>(p.asset_path("locale/i18n.csv"),
+                                               [&p](const std::string& m) { p.log_warning(m); })),
       i18n(given_i18n ? *given_i18n : *owned_i18n_),
       timers([&p] { return p.monotonic_seconds(); }),
       autoplay_restart_timer(timers, "autoplay_restart_timer", AUTOPLAY_RESTART_DELAY, false,
                              [this] { _on_autoplay_restart_timeout(); }),
-      options_title_tap_reset_timer(timers, "options_title_tap_reset_timer",
-                                    DEBUG_TAP_RESET_WINDOW, false,
-                                    [this] { _on_options_title_tap_reset(); }),
+      options_title_tap_reset_timer(timers, "options_title_tap_reset_timer", DEBUG_TAP_RESET_WINDOW,
+                                    false, [this] { _on_options_title_tap_reset(); }),
       reset_scores_arm_timer(timers, "reset_scores_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
                              [this] { _on_reset_scores_arm_timeout(); }),
       track_delete_arm_timer(timers, "track_delete_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
@@ -94,9 +104,15 @@ void Main::_end_game(const std::string& cause) {
 // score, the record prompt or the game-over panel, and the next game of continuous autoplay.
 void Main::_on_round_died(DeathCause cause) {
   switch (cause) {
-    case DeathCause::SELF: _play_sfx(SFX_DIE_SELF); break;
-    case DeathCause::OBSTACLE: _play_sfx(SFX_DIE_OBSTACLE); break;
-    case DeathCause::WALL: _play_sfx(SFX_DIE_WALL); break;
+    case DeathCause::SELF:
+      _play_sfx(SFX_DIE_SELF);
+      break;
+    case DeathCause::OBSTACLE:
+      _play_sfx(SFX_DIE_OBSTACLE);
+      break;
+    case DeathCause::WALL:
+      _play_sfx(SFX_DIE_WALL);
+      break;
   }
 
   _cancel_music_fade();
@@ -123,7 +139,9 @@ void Main::_drop_active_track() {
 
 // A game started by hand replaces a continuous-autoplay restart that is still waiting: otherwise
 // the restart would fire a moment later and throw away the game just begun.
-void Main::_cancel_pending_restart() { autoplay_restart_timer.stop(); }
+void Main::_cancel_pending_restart() {
+  autoplay_restart_timer.stop();
+}
 
 void Main::_on_start_game_pressed() {
   _cancel_pending_restart();

@@ -24,9 +24,13 @@ Round& Main::mutable_round() {
   return round_;
 }
 
-void Main::_on_tick() { run_rule(&Round::_on_tick); }
+void Main::_on_tick() {
+  run_rule(&Round::_on_tick);
+}
 
-void Main::_set_direction(Cell d) { run_rule(&Round::_set_direction, d); }
+void Main::_set_direction(Cell d) {
+  run_rule(&Round::_set_direction, d);
+}
 
 void Main::_drain_round_events() {
   round_.take_events(drained_events_);
@@ -34,9 +38,15 @@ void Main::_drain_round_events() {
   bool score_label = false, speed_label = false, autoplay_label = false;
   for (const RoundEvent& e : drained_events_) {
     switch (e.kind) {
-      case RoundEventKind::FRUIT_EATEN: _play_sfx(SFX_EAT); break;
-      case RoundEventKind::ROTTEN_FRUIT_EATEN: _play_sfx(SFX_EAT_BAD); break;
-      case RoundEventKind::POWER_FRUIT_EATEN: _play_sfx(SFX_POWERUP); break;
+      case RoundEventKind::FRUIT_EATEN:
+        _play_sfx(SFX_EAT);
+        break;
+      case RoundEventKind::ROTTEN_FRUIT_EATEN:
+        _play_sfx(SFX_EAT_BAD);
+        break;
+      case RoundEventKind::POWER_FRUIT_EATEN:
+        _play_sfx(SFX_POWERUP);
+        break;
       case RoundEventKind::MOUSE_APPEARED:
         _crossfade_music(MusicPlayer::MOUSE, MusicPlayer::GAME);
         break;
@@ -73,8 +83,12 @@ void Main::_drain_round_events() {
       case RoundEventKind::TRACK_COMPLETED:
         score_label = true;
         break;
-      case RoundEventKind::SPEED_CHANGED: speed_label = true; break;
-      case RoundEventKind::BOARD_CHANGED: _request_redraw(); break;
+      case RoundEventKind::SPEED_CHANGED:
+        speed_label = true;
+        break;
+      case RoundEventKind::BOARD_CHANGED:
+        _request_redraw();
+        break;
       case RoundEventKind::POWER_FRUIT_APPEARED:
       case RoundEventKind::POWER_FRUIT_EXPIRED:
       case RoundEventKind::EFFECT_STARTED:

@@ -36,9 +36,9 @@
 
 #include "app/loop_step.hpp"
 #include "app/main.hpp"
+#include "app/main_audio.hpp"
 #include "app/window_view.hpp"
 #include "audio/game_audio.hpp"
-#include "app/main_audio.hpp"
 #include "core/utf8.hpp"
 #include "i18n/csv.hpp"
 #include "platform/file_store.hpp"
@@ -367,7 +367,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vc_test_place_fruit_ahead(int cells) {
   if (!app || !app->game || app->game->round().snake.empty()) return 0;
   Main& g = *app->game;
   Round& r = g.mutable_round();
-  const Cell c{r.snake.front().x + r.direction.x * cells, r.snake.front().y + r.direction.y * cells};
+  const Cell c{r.snake.front().x + r.direction.x * cells,
+               r.snake.front().y + r.direction.y * cells};
   if (c.x < 0 || c.y < 0 || c.x >= GRID_W || c.y >= GRID_H) return 0;
   r.food_list.clear();
   r.food_list.push_back(FoodItem{c, g.platform.monotonic_seconds()});

@@ -124,7 +124,9 @@ void note(const void* caller) {
 #ifdef VC_ALLOC_COUNTER_NEW_ONLY
 #define VC_RAW_MALLOC std::malloc
 #define VC_RAW_ALIGNED(align, size) std::aligned_alloc(align, size)
-bool alloc_counter::counts_malloc() { return false; }
+bool alloc_counter::counts_malloc() {
+  return false;
+}
 #else
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -135,7 +137,9 @@ void __libc_free(void*);
 }
 #define VC_RAW_MALLOC __libc_malloc
 #define VC_RAW_ALIGNED(align, size) __libc_memalign(align, size)
-bool alloc_counter::counts_malloc() { return true; }
+bool alloc_counter::counts_malloc() {
+  return true;
+}
 
 extern "C" {
 void* malloc(std::size_t size) noexcept {
@@ -150,7 +154,9 @@ void* realloc(void* p, std::size_t size) noexcept {
   note(__builtin_return_address(0));
   return __libc_realloc(p, size);
 }
-void free(void* p) noexcept { __libc_free(p); }
+void free(void* p) noexcept {
+  __libc_free(p);
+}
 void* aligned_alloc(std::size_t align, std::size_t size) noexcept {
   note(__builtin_return_address(0));
   return __libc_memalign(align, size);
@@ -184,7 +190,9 @@ alloc_counter::Counts alloc_counter::counts() {
           g_by_kind[LIBRARY].load(std::memory_order_relaxed)};
 }
 
-void alloc_counter::note_loaded_objects() { read_loaded_objects(); }
+void alloc_counter::note_loaded_objects() {
+  read_loaded_objects();
+}
 
 std::vector<std::pair<std::string, std::uint64_t>> alloc_counter::by_object() {
   std::vector<std::pair<std::string, std::uint64_t>> out;
@@ -193,7 +201,8 @@ std::vector<std::pair<std::string, std::uint64_t>> alloc_counter::by_object() {
     const std::uint64_t c = g_objects[i].count.load(std::memory_order_relaxed);
     if (c) out.emplace_back(g_objects[i].name, c);
   }
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return a.second > b.second; });
   return out;
 }
 
@@ -221,8 +230,12 @@ constexpr std::size_t PLAIN = alignof(std::max_align_t);
 }  // namespace
 
 #define VC_CALLER __builtin_return_address(0)
-void* operator new(std::size_t size) { return or_throw(counted_alloc(size, PLAIN, VC_CALLER)); }
-void* operator new[](std::size_t size) { return or_throw(counted_alloc(size, PLAIN, VC_CALLER)); }
+void* operator new(std::size_t size) {
+  return or_throw(counted_alloc(size, PLAIN, VC_CALLER));
+}
+void* operator new[](std::size_t size) {
+  return or_throw(counted_alloc(size, PLAIN, VC_CALLER));
+}
 void* operator new(std::size_t size, std::align_val_t a) {
   return or_throw(counted_alloc(size, static_cast<std::size_t>(a), VC_CALLER));
 }
@@ -242,13 +255,33 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
   return counted_alloc(size, static_cast<std::size_t>(a), VC_CALLER);
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}

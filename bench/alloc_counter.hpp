@@ -35,7 +35,9 @@ struct Counts {
 
 // Every allocation since the program started, by whose code asked for it.
 Counts counts();
-inline std::uint64_t count() { return counts().total(); }
+inline std::uint64_t count() {
+  return counts().total();
+}
 
 // Reads again which objects are loaded where, for the libraries loaded since the start (the
 // program's own are read before main); until then their allocations count as an unknown

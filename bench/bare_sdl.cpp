@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   if (!w.open("bench_bare_sdl")) return 1;
   SDL_Texture* text = nullptr;
   if (font_audio) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
       std::fprintf(stderr, "bench_bare_sdl: no sound device: %s\n", SDL_GetError());
       return 1;
     }
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_bare_sdl: no font\n");
       return 1;
     }
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Velvet Crawl", SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, "Velvet Crawl", SDL_Color{255, 255, 255, 255})) {
       text = SDL_CreateTextureFromSurface(w.renderer, s);
       SDL_FreeSurface(s);
     }

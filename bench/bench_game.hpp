@@ -56,7 +56,8 @@ struct BenchGame {
       const double next = game.next_deadline();
       if (!(next < 1e300)) return false;
       if (next > platform.virtual_now) platform.virtual_now = next;
-      const bool is_tick = game.mutable_round().move_timer.running() && game.mutable_round().move_timer.deadline() <= next;
+      const bool is_tick = game.mutable_round().move_timer.running() &&
+                           game.mutable_round().move_timer.deadline() <= next;
       if (is_tick) before_tick();
       game.fire_next_due_timer();
       if (is_tick) {
@@ -83,18 +84,28 @@ struct TickSignature {
   int wide, level;
   static TickSignature of(const Main& g) {
     const Round& r = g.round();
-    return {r.score,           r.snake.size(), r.food_list.size(),     r.power_fruit.has_value(),
-            r.mouse.has_value(), r.door_open,  r.door_crossing_active, r.door_crossing_paused,
-            r.game_over,       r.wide_level,   r.current_level};
+    return {r.score,
+            r.snake.size(),
+            r.food_list.size(),
+            r.power_fruit.has_value(),
+            r.mouse.has_value(),
+            r.door_open,
+            r.door_crossing_active,
+            r.door_crossing_paused,
+            r.game_over,
+            r.wide_level,
+            r.current_level};
   }
   bool operator==(const TickSignature&) const = default;
 };
 
 // A crowded board: a snake of 173 cells filling the top eight rows, then along the ninth row and
-// down from its middle, twenty obstacles, a mouse in the far corner, a power fruit and eight fruits, two of them
-// rotten. The pilot has every kind of target to weigh and most of the board to search.
+// down from its middle, twenty obstacles, a mouse in the far corner, a power fruit and eight
+// fruits, two of them rotten. The pilot has every kind of target to weigh and most of the board to
+// search.
 inline void set_up_crowded_board(Main& g) {
-  g.options.power_fruits_enabled = g.options.wide_fruit_enabled = g.options.rotten_fruits_enabled = true;
+  g.options.power_fruits_enabled = g.options.wide_fruit_enabled = g.options.rotten_fruits_enabled =
+      true;
   g.options.mouse_hunt_enabled = g.options.levels_enabled = true;
   g.auto_play = true;
   g.mutable_round().snake.clear();
@@ -109,9 +120,9 @@ inline void set_up_crowded_board(Main& g) {
   g.mutable_round().direction = DIR_DOWN;
   g.mutable_round().direction_queue.clear();
   g.mutable_round().obstacles.clear();
-  const Cell obstacles[] = {{3, 13}, {4, 13}, {5, 13}, {9, 14}, {10, 14}, {14, 12}, {14, 13},
-                            {14, 14}, {6, 18}, {7, 18}, {12, 19}, {13, 19}, {3, 22}, {3, 23},
-                            {9, 23}, {16, 22}, {16, 23}, {7, 26}, {12, 27}, {17, 26}};
+  const Cell obstacles[] = {{3, 13},  {4, 13},  {5, 13},  {9, 14},  {10, 14}, {14, 12}, {14, 13},
+                            {14, 14}, {6, 18},  {7, 18},  {12, 19}, {13, 19}, {3, 22},  {3, 23},
+                            {9, 23},  {16, 22}, {16, 23}, {7, 26},  {12, 27}, {17, 26}};
   g.mutable_round().obstacles.assign(std::begin(obstacles), std::end(obstacles));
   const double now = g.now();
   g.mutable_round().food_list.clear();

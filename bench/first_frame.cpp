@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bench/window_setup.hpp"
 #include "app/main.hpp"
+#include "bench/window_setup.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"

@@ -44,7 +44,8 @@ struct FrameScene {
   }
   // Keeps the effect running however long a benchmark goes on (30 s of frames at most per run).
   void keep_effect() {
-    if (b.game.time_left(b.game.round().wide_timer) < 2.0) b.game.mutable_round().start_timer(b.game.mutable_round().wide_timer);
+    if (b.game.time_left(b.game.round().wide_timer) < 2.0)
+      b.game.mutable_round().start_timer(b.game.mutable_round().wide_timer);
   }
   void advance_frame() { b.platform.virtual_now += 1.0 / 60.0; }
   BenchGame b;

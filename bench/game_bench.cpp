@@ -81,8 +81,9 @@ void BM_OnTickAutoplay(benchmark::State& state) {
   Clock::time_point t0;
   for (auto _ : state) {
     double elapsed = 0;
-    const bool ticked = b.step_to_tick([&] { t0 = Clock::now(); },
-                                       [&] { elapsed = std::chrono::duration<double>(Clock::now() - t0).count(); });
+    const bool ticked =
+        b.step_to_tick([&] { t0 = Clock::now(); },
+                       [&] { elapsed = std::chrono::duration<double>(Clock::now() - t0).count(); });
     if (!ticked) {
       game._start_new_game();
       b.step_to_tick([&] { t0 = Clock::now(); },

@@ -199,7 +199,8 @@ class TimedGame {
     }
     press("btn_play");
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (b.game.mutable_round().game_over) press("label_autoplay");  // the same track again, steered by the game
+      if (b.game.mutable_round().game_over)
+        press("label_autoplay");  // the same track again, steered by the game
       frame();
     }
     if (!b.game.mutable_round().game_over) b.game._end_game("wall");

@@ -22,8 +22,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "bench/large_track.hpp"
 #include "app/main.hpp"
+#include "bench/large_track.hpp"
 #include "platform/headless_platform.hpp"
 #include "tracks/track_code_writer.hpp"
 #include "ui/widgets/label.hpp"

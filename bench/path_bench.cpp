@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bfs_floor.hpp"
-#include "game/path.hpp"
 #include "core/random.hpp"
+#include "game/path.hpp"
 
 #ifdef VC_BENCH_HAVE_BOOST_GRAPH
 #include <boost/graph/astar_search.hpp>
@@ -59,7 +59,9 @@ const std::vector<PathCase>& cases_for(int share_index) {
   return out;
 }
 
-std::string label_for(int share_index) { return std::to_string(SHARE_PERCENT[share_index]) + "% blocked"; }
+std::string label_for(int share_index) {
+  return std::to_string(SHARE_PERCENT[share_index]) + "% blocked";
+}
 
 // Every search must agree with the floor on the length, or the comparison means nothing.
 template <class Search>
@@ -143,14 +145,13 @@ class BoostGridAStar {
     auto color = boost::make_iterator_property_map(color_.begin(), vindex);
     bool found = false;
     try {
-      boost::astar_search(
-          graph_, start, Manhattan(to),
-          boost::weight_map(boost::static_property_map<int>(1))
-              .predecessor_map(pred)
-              .distance_map(dist)
-              .rank_map(cost)
-              .color_map(color)
-              .visitor(GoalVisitor{goal}));
+      boost::astar_search(graph_, start, Manhattan(to),
+                          boost::weight_map(boost::static_property_map<int>(1))
+                              .predecessor_map(pred)
+                              .distance_map(dist)
+                              .rank_map(cost)
+                              .color_map(color)
+                              .visitor(GoalVisitor{goal}));
     } catch (const FoundGoal&) {
       found = true;
     }
@@ -181,7 +182,8 @@ class BoostGridAStar {
    public:
     explicit Manhattan(Cell goal) : goal_(goal) {}
     int operator()(Vertex v) const {
-      return std::abs(static_cast<int>(v[0]) - goal_.x) + std::abs(static_cast<int>(v[1]) - goal_.y);
+      return std::abs(static_cast<int>(v[0]) - goal_.x) +
+             std::abs(static_cast<int>(v[1]) - goal_.y);
     }
 
    private:

@@ -16,4 +16,3 @@ struct DataFileWrite {
 // what to write, or nothing to leave the file alone.
 using DataFileUpdate =
     std::function<std::optional<DataFileWrite>(const std::optional<std::string>& current)>;
-

@@ -11,7 +11,7 @@ enum class InputType {
   MOUSE_RELEASE,
   MOUSE_MOTION,
   MOUSE_WHEEL,
-  MOUSE_LEAVE,   // the mouse left the window: nothing is under it any more
+  MOUSE_LEAVE,  // the mouse left the window: nothing is under it any more
   KEY_PRESS,
   TEXT_INPUT,    // committed text (UTF-8) for the focused field
   TEXT_EDITING,  // an input method's composition in progress; empty text ends it
@@ -19,7 +19,18 @@ enum class InputType {
 
 // ACTIVATE is a gamepad's A button: it presses the focused button and means nothing else.
 enum class Key {
-  NONE, UP, DOWN, LEFT, RIGHT, ENTER, KP_ENTER, BACKSPACE, ESCAPE, TAB, CHARACTER, ACTIVATE
+  NONE,
+  UP,
+  DOWN,
+  LEFT,
+  RIGHT,
+  ENTER,
+  KP_ENTER,
+  BACKSPACE,
+  ESCAPE,
+  TAB,
+  CHARACTER,
+  ACTIVATE
 };
 
 struct InputEvent {
@@ -27,9 +38,9 @@ struct InputEvent {
   double x = 0.0, y = 0.0;  // layout pixels, for touches and mouse events
   double wheel = 0.0;       // MOUSE_WHEEL: positive scrolls the content down
   Key key = Key::NONE;
-  bool ctrl = false;        // a shortcut modifier (Ctrl or Cmd) is held with the key
-  bool shift = false;       // Shift is held with the key (Shift+Tab goes back)
-  std::string text;         // KEY_PRESS of Key::CHARACTER, TEXT_INPUT, TEXT_EDITING (UTF-8)
+  bool ctrl = false;   // a shortcut modifier (Ctrl or Cmd) is held with the key
+  bool shift = false;  // Shift is held with the key (Shift+Tab goes back)
+  std::string text;    // KEY_PRESS of Key::CHARACTER, TEXT_INPUT, TEXT_EDITING (UTF-8)
 };
 
 inline bool is_pointer_press(const InputEvent& ev) {

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 // A JSON number as a real; nothing for every other kind.
 std::optional<double> json_number(const nlohmann::json& v);

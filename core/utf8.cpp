@@ -1,7 +1,9 @@
 #include "core/utf8.hpp"
 
 namespace {
-bool is_cont(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_cont(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Decodes one code point; returns its length, or 0 when the sequence is invalid.
 std::size_t decode(std::string_view s, std::size_t i, char32_t& out) {
@@ -94,7 +96,9 @@ bool is_space_or_control(char32_t c) {
 }
 }  // namespace
 
-std::string trim_text(std::string_view s) { return std::string(trim_view(s)); }
+std::string trim_text(std::string_view s) {
+  return std::string(trim_view(s));
+}
 
 std::string_view trim_view(std::string_view s) {
   std::size_t begin = 0;

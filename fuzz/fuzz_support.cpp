@@ -117,7 +117,8 @@ void Game::play_checked(long max_ticks) {
     const double next = main.next_deadline();
     if (!(next < 1e300)) break;  // nothing left to happen
     if (next > platform.virtual_now) platform.virtual_now = next;
-    const bool is_tick = main.mutable_round().move_timer.running() && main.mutable_round().move_timer.deadline() <= next;
+    const bool is_tick = main.mutable_round().move_timer.running() &&
+                         main.mutable_round().move_timer.deadline() <= next;
     if (is_tick) checker.before_tick(main.round());
     main.fire_next_due_timer();
     if (!is_tick) continue;

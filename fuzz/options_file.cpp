@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Main& m = g.main;
   check(m.options.max_speed_mps >= MIN_SPEED_MPS && m.options.max_speed_mps <= MAX_SPEED_MPS,
         "top speed out of range");
-  check(m.options.music_volume >= 0.0 && m.options.music_volume <= 1.0, "music volume out of range");
+  check(m.options.music_volume >= 0.0 && m.options.music_volume <= 1.0,
+        "music volume out of range");
   check(known_locale(m.i18n.locale), "unknown locale " + m.i18n.locale);
 
   check(g.press("menu_options"), "no options screen");

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       m._on_track_detail_back_pressed();
       continue;
     }
-    check(m.active_track == m.track_library.imported_tracks[i], "row " + std::to_string(i) + " plays another track");
+    check(m.active_track == m.track_library.imported_tracks[i],
+          "row " + std::to_string(i) + " plays another track");
     m._on_auto_play_pressed();  // autoplay keeps the snake alive through the phases
     g.play_checked(300);
     // The same track by hand, ended at once with a score that may enter its top 10.

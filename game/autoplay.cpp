@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/round.hpp"
 #include "game/path.hpp"
+#include "game/round.hpp"
 
 namespace {
 
@@ -22,7 +22,9 @@ constexpr int MAX_LAYERS = BOARD_CELLS + 1;  // no path on the board is longer
 
 using Columns = std::uint32_t[COLS];
 
-inline bool has(const std::uint32_t* cols, Cell c) { return (cols[c.x + 1] >> c.y) & 1u; }
+inline bool has(const std::uint32_t* cols, Cell c) {
+  return (cols[c.x + 1] >> c.y) & 1u;
+}
 inline void put(std::uint32_t* cols, Cell c) {
   if (in_board(c)) cols[c.x + 1] |= 1u << c.y;
 }
@@ -281,7 +283,7 @@ Cell Round::_compute_auto_direction() {
 }
 
 Cell Round::_fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
-                                    const std::vector<Cell>& rotten_cells) const {
+                                     const std::vector<Cell>& rotten_cells) const {
   const Cell candidates[] = {direction, DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
   std::optional<Cell> rotten_choice;
   for (Cell c : candidates) {

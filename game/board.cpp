@@ -106,7 +106,8 @@ Cell Round::_segment_dir(const std::vector<Cell>& arr, int i) const {
       const Cell d = arr[j] - arr[j + 1];
       // Across the seam of a ghost-mode wrap the two cells lie 19 columns or 29 rows apart; the
       // snake still travelled one cell, the other way round, so the side cells stay beside it.
-      if (std::abs(d.x) + std::abs(d.y) > 1) return {d.x > 0 ? -1 : d.x < 0 ? 1 : 0, d.y > 0 ? -1 : d.y < 0 ? 1 : 0};
+      if (std::abs(d.x) + std::abs(d.y) > 1)
+        return {d.x > 0 ? -1 : d.x < 0 ? 1 : 0, d.y > 0 ? -1 : d.y < 0 ? 1 : 0};
       return d;
     }
   }

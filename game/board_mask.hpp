@@ -11,7 +11,9 @@ class BoardMask {
   void set(Cell c) {
     if (in_board(c)) bits_.set(static_cast<std::size_t>(cell_index(c)));
   }
-  bool test(Cell c) const { return in_board(c) && bits_.test(static_cast<std::size_t>(cell_index(c))); }
+  bool test(Cell c) const {
+    return in_board(c) && bits_.test(static_cast<std::size_t>(cell_index(c)));
+  }
   std::size_t count() const { return bits_.count(); }
 
  private:

@@ -82,6 +82,5 @@ constexpr double RESET_SCORES_CONFIRM_WINDOW = 3.0;
 constexpr double DONATE_COPY_FEEDBACK_DURATION = 1.5;
 
 // Board drawing
-constexpr double BOARD_PIXEL_W = 680.0;  // GRID_W * CELL_SIZE
-constexpr double BOARD_PIXEL_H = 1020.0; // GRID_H * CELL_SIZE
-
+constexpr double BOARD_PIXEL_W = 680.0;   // GRID_W * CELL_SIZE
+constexpr double BOARD_PIXEL_H = 1020.0;  // GRID_H * CELL_SIZE

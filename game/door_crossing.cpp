@@ -24,7 +24,8 @@ void Round::_start_level_load_pause() {
     _advance_track_phase();
   } else {
     ++current_level;
-    next_level_score = score + (options.debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP);
+    next_level_score =
+        score + (options.debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP : LEVEL_UP_SCORE_STEP);
     emit(RoundEventKind::LEVEL_UP);
   }
   _reset_round_state(true);

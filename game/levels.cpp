@@ -5,7 +5,9 @@
 
 #include "game/round.hpp"
 
-bool Round::_levels_active() const { return options.levels_enabled || active_track != nullptr; }
+bool Round::_levels_active() const {
+  return options.levels_enabled || active_track != nullptr;
+}
 
 bool Round::_is_door_exit(Cell head, Cell dir, Cell new_head) const {
   if (!door_open || dir != door_exit_dir || std::abs(head.y - door_row) > 1) return false;
@@ -19,8 +21,9 @@ void Round::_spawn_level_obstacles() {
     return;
   }
   if (!options.levels_enabled) return;
-  const int count = std::min(LEVEL_OBSTACLE_BASE_COUNT + (current_level - 1) * LEVEL_OBSTACLE_PER_LEVEL,
-                             LEVEL_OBSTACLE_MAX_COUNT);
+  const int count =
+      std::min(LEVEL_OBSTACLE_BASE_COUNT + (current_level - 1) * LEVEL_OBSTACLE_PER_LEVEL,
+               LEVEL_OBSTACLE_MAX_COUNT);
   BoardMask& taken = scratch_mask_;
   _fill_snake_occupied_mask(taken);
   for (const FoodItem& f : food_list) taken.set(f.pos);
@@ -29,7 +32,8 @@ void Round::_spawn_level_obstacles() {
   const int protected_row = has_head ? head.y : door_row;
 
   for (int draw = 0; draw < count * 40 && static_cast<int>(obstacles.size()) < count; ++draw) {
-    const Cell c{static_cast<int>(rng.uniform_int(GRID_W)), static_cast<int>(rng.uniform_int(GRID_H))};
+    const Cell c{static_cast<int>(rng.uniform_int(GRID_W)),
+                 static_cast<int>(rng.uniform_int(GRID_H))};
     if (taken.test(c) || _is_obstacle(c)) continue;
     if (c.y == protected_row) continue;
     if (c.x < LEVEL_OBSTACLE_WALL_MARGIN || c.x >= GRID_W - LEVEL_OBSTACLE_WALL_MARGIN ||
@@ -42,7 +46,8 @@ void Round::_spawn_level_obstacles() {
 }
 
 std::pair<Cell, int> Round::_random_door_dir_and_row() {
-  const int jitter = static_cast<int>(rng.uniform_int(2 * LEVEL_DOOR_ROW_JITTER + 1)) - LEVEL_DOOR_ROW_JITTER;
+  const int jitter =
+      static_cast<int>(rng.uniform_int(2 * LEVEL_DOOR_ROW_JITTER + 1)) - LEVEL_DOOR_ROW_JITTER;
   const int row = std::clamp(GRID_H / 2 + jitter, 2, GRID_H - 3);
   const Cell dir = rng.uniform_int(2) % 2 == 0 ? DIR_LEFT : DIR_RIGHT;
   return {dir, row};

@@ -2,14 +2,15 @@
 // thefts, the catch and the escape.
 #include <algorithm>
 
-#include "game/round.hpp"
 #include "game/path.hpp"
+#include "game/round.hpp"
 
 void Round::_arm_mouse_spawn_timer() {
   if (!options.mouse_hunt_enabled && !options.debug_test_mode) return;
-  mouse_spawn_timer.set_period(options.debug_test_mode
-                                   ? DEBUG_MOUSE_SPAWN_DELAY
-                                   : rng.uniform_real(MOUSE_SPAWN_MIN_INTERVAL, MOUSE_SPAWN_MAX_INTERVAL));
+  mouse_spawn_timer.set_period(
+      options.debug_test_mode
+          ? DEBUG_MOUSE_SPAWN_DELAY
+          : rng.uniform_real(MOUSE_SPAWN_MIN_INTERVAL, MOUSE_SPAWN_MAX_INTERVAL));
   start_timer(mouse_spawn_timer);
 }
 

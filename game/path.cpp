@@ -11,8 +11,12 @@ namespace {
 constexpr int PAD_H = 32;
 static_assert(PAD_H >= GRID_H + 2);
 constexpr int PAD_CELLS = (GRID_W + 2) * PAD_H;
-constexpr int pad_index(Cell c) { return (c.x + 1) * PAD_H + (c.y + 1); }
-constexpr Cell pad_cell(int idx) { return {idx / PAD_H - 1, idx % PAD_H - 1}; }
+constexpr int pad_index(Cell c) {
+  return (c.x + 1) * PAD_H + (c.y + 1);
+}
+constexpr Cell pad_cell(int idx) {
+  return {idx / PAD_H - 1, idx % PAD_H - 1};
+}
 constexpr int PAD_STEPS[4] = {PAD_H, -PAD_H, 1, -1};  // right, left, down, up
 constexpr int MAX_ESTIMATE = GRID_W - 1 + GRID_H - 1;
 constexpr int WORDS = (PAD_CELLS + 63) / 64;

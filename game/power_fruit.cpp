@@ -6,9 +6,10 @@
 #include "game/round.hpp"
 
 void Round::_on_power_fruit_spawn_check() {
-  if (game_over || !(options.power_fruits_enabled || options.debug_test_mode) || power_fruit) return;
-  const double chance = options.debug_test_mode ? DEBUG_POWER_FRUIT_SPAWN_PROBABILITY
-                                        : POWER_FRUIT_SPAWN_PROBABILITY;
+  if (game_over || !(options.power_fruits_enabled || options.debug_test_mode) || power_fruit)
+    return;
+  const double chance =
+      options.debug_test_mode ? DEBUG_POWER_FRUIT_SPAWN_PROBABILITY : POWER_FRUIT_SPAWN_PROBABILITY;
   if (rng.uniform01() > chance) return;
   _spawn_power_fruit();
 }
@@ -50,9 +51,11 @@ void Round::_spawn_power_fruit() {
     }
   }
   if (free_cells.empty()) return;
-  const PowerFruitKind type = _pick_power_fruit_type(options.wide_fruit_enabled && !safe_cells.empty());
+  const PowerFruitKind type =
+      _pick_power_fruit_type(options.wide_fruit_enabled && !safe_cells.empty());
   const std::vector<Cell>& pool = type == PowerFruitKind::WIDE ? safe_cells : free_cells;
-  const Cell cell = pool[static_cast<std::size_t>(rng.uniform_int(static_cast<std::int64_t>(pool.size())))];
+  const Cell cell =
+      pool[static_cast<std::size_t>(rng.uniform_int(static_cast<std::int64_t>(pool.size())))];
   power_fruit = PowerFruit{cell, type};
   power_fruit_despawn_timer.set_period(
       rng.uniform_real(POWER_FRUIT_MIN_LIFETIME, POWER_FRUIT_MAX_LIFETIME));
@@ -95,8 +98,8 @@ void Round::_eat_power_fruit(PowerFruitKind kind) {
   const int m = _wide_score_multiplier();
   if (kind == PowerFruitKind::PURPLE) {
     score += PURPLE_SCORE * m;
-    const std::size_t target = static_cast<std::size_t>(
-        std::max<int>(PURPLE_MIN_LENGTH, static_cast<int>(snake.size()) - 1 - PURPLE_SHRINK_AMOUNT));
+    const std::size_t target = static_cast<std::size_t>(std::max<int>(
+        PURPLE_MIN_LENGTH, static_cast<int>(snake.size()) - 1 - PURPLE_SHRINK_AMOUNT));
     while (snake.size() > target) snake.pop_back();
   } else if (kind == PowerFruitKind::YELLOW) {
     score += YELLOW_SCORE * m;

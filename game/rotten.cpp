@@ -4,10 +4,13 @@
 
 #include "game/round.hpp"
 
-double Round::_food_age(const FoodItem& f) const { return now() - f.spawn_time; }
+double Round::_food_age(const FoodItem& f) const {
+  return now() - f.spawn_time;
+}
 
 bool Round::_is_food_rotten(const FoodItem& f) const {
-  return options.rotten_fruits_enabled && _food_age(f) >= ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION;
+  return options.rotten_fruits_enabled &&
+         _food_age(f) >= ROTTEN_WARNING_AFTER + ROTTEN_WARNING_DURATION;
 }
 
 std::vector<Cell> Round::_rotten_food_positions() const {

@@ -13,32 +13,55 @@ constexpr std::size_t EVENT_CAPACITY = 64;
 
 const char* round_event_kind_name(RoundEventKind k) {
   switch (k) {
-    case RoundEventKind::FRUIT_EATEN: return "FRUIT_EATEN";
-    case RoundEventKind::ROTTEN_FRUIT_EATEN: return "ROTTEN_FRUIT_EATEN";
-    case RoundEventKind::DIED: return "DIED";
-    case RoundEventKind::POWER_FRUIT_APPEARED: return "POWER_FRUIT_APPEARED";
-    case RoundEventKind::POWER_FRUIT_EATEN: return "POWER_FRUIT_EATEN";
-    case RoundEventKind::POWER_FRUIT_EXPIRED: return "POWER_FRUIT_EXPIRED";
-    case RoundEventKind::EFFECT_STARTED: return "EFFECT_STARTED";
-    case RoundEventKind::EFFECT_ENDED: return "EFFECT_ENDED";
-    case RoundEventKind::WIDE_CHANGED: return "WIDE_CHANGED";
-    case RoundEventKind::DOOR_OPENED: return "DOOR_OPENED";
-    case RoundEventKind::PHASE_ADVANCED: return "PHASE_ADVANCED";
-    case RoundEventKind::LEVEL_UP: return "LEVEL_UP";
-    case RoundEventKind::TRACK_COMPLETED: return "TRACK_COMPLETED";
-    case RoundEventKind::SCORE_CHANGED: return "SCORE_CHANGED";
-    case RoundEventKind::SPEED_CHANGED: return "SPEED_CHANGED";
-    case RoundEventKind::MOUSE_APPEARED: return "MOUSE_APPEARED";
-    case RoundEventKind::MOUSE_CAUGHT: return "MOUSE_CAUGHT";
-    case RoundEventKind::MOUSE_ESCAPED: return "MOUSE_ESCAPED";
-    case RoundEventKind::AUTOPLAY_ENDED: return "AUTOPLAY_ENDED";
-    case RoundEventKind::BOARD_RESET: return "BOARD_RESET";
-    case RoundEventKind::BOARD_CHANGED: return "BOARD_CHANGED";
+    case RoundEventKind::FRUIT_EATEN:
+      return "FRUIT_EATEN";
+    case RoundEventKind::ROTTEN_FRUIT_EATEN:
+      return "ROTTEN_FRUIT_EATEN";
+    case RoundEventKind::DIED:
+      return "DIED";
+    case RoundEventKind::POWER_FRUIT_APPEARED:
+      return "POWER_FRUIT_APPEARED";
+    case RoundEventKind::POWER_FRUIT_EATEN:
+      return "POWER_FRUIT_EATEN";
+    case RoundEventKind::POWER_FRUIT_EXPIRED:
+      return "POWER_FRUIT_EXPIRED";
+    case RoundEventKind::EFFECT_STARTED:
+      return "EFFECT_STARTED";
+    case RoundEventKind::EFFECT_ENDED:
+      return "EFFECT_ENDED";
+    case RoundEventKind::WIDE_CHANGED:
+      return "WIDE_CHANGED";
+    case RoundEventKind::DOOR_OPENED:
+      return "DOOR_OPENED";
+    case RoundEventKind::PHASE_ADVANCED:
+      return "PHASE_ADVANCED";
+    case RoundEventKind::LEVEL_UP:
+      return "LEVEL_UP";
+    case RoundEventKind::TRACK_COMPLETED:
+      return "TRACK_COMPLETED";
+    case RoundEventKind::SCORE_CHANGED:
+      return "SCORE_CHANGED";
+    case RoundEventKind::SPEED_CHANGED:
+      return "SPEED_CHANGED";
+    case RoundEventKind::MOUSE_APPEARED:
+      return "MOUSE_APPEARED";
+    case RoundEventKind::MOUSE_CAUGHT:
+      return "MOUSE_CAUGHT";
+    case RoundEventKind::MOUSE_ESCAPED:
+      return "MOUSE_ESCAPED";
+    case RoundEventKind::AUTOPLAY_ENDED:
+      return "AUTOPLAY_ENDED";
+    case RoundEventKind::BOARD_RESET:
+      return "BOARD_RESET";
+    case RoundEventKind::BOARD_CHANGED:
+      return "BOARD_CHANGED";
   }
   return "?";
 }
 
-Round::Round() { events_.reserve(EVENT_CAPACITY); }
+Round::Round() {
+  events_.reserve(EVENT_CAPACITY);
+}
 
 // ---- Time ------------------------------------------------------------------------------------
 
@@ -110,15 +133,33 @@ void Round::advance_to(double t, double resync_after) {
 
 void Round::fire(RoundTimerId id) {
   switch (id) {
-    case RoundTimerId::MOVE: _on_tick(); break;
-    case RoundTimerId::POWER_FRUIT_SPAWN: _on_power_fruit_spawn_check(); break;
-    case RoundTimerId::POWER_FRUIT_DESPAWN: _on_power_fruit_expired(); break;
-    case RoundTimerId::PHASE_MODE: _on_phase_mode_end(); break;
-    case RoundTimerId::SPEED_BOOST: _on_speed_boost_end(); break;
-    case RoundTimerId::WIDE: _on_wide_end(); break;
-    case RoundTimerId::MOUSE_SPAWN: _on_mouse_spawn_check(); break;
-    case RoundTimerId::MOUSE_MOVE: _on_mouse_tick(); break;
-    case RoundTimerId::DOOR_REENTER: _on_door_reenter_timeout(); break;
+    case RoundTimerId::MOVE:
+      _on_tick();
+      break;
+    case RoundTimerId::POWER_FRUIT_SPAWN:
+      _on_power_fruit_spawn_check();
+      break;
+    case RoundTimerId::POWER_FRUIT_DESPAWN:
+      _on_power_fruit_expired();
+      break;
+    case RoundTimerId::PHASE_MODE:
+      _on_phase_mode_end();
+      break;
+    case RoundTimerId::SPEED_BOOST:
+      _on_speed_boost_end();
+      break;
+    case RoundTimerId::WIDE:
+      _on_wide_end();
+      break;
+    case RoundTimerId::MOUSE_SPAWN:
+      _on_mouse_spawn_check();
+      break;
+    case RoundTimerId::MOUSE_MOVE:
+      _on_mouse_tick();
+      break;
+    case RoundTimerId::DOOR_REENTER:
+      _on_door_reenter_timeout();
+      break;
   }
 }
 

@@ -221,7 +221,8 @@ class Round {
   RoundTimer power_fruit_spawn_timer{RoundTimerId::POWER_FRUIT_SPAWN, "power_fruit_spawn_timer",
                                      POWER_FRUIT_CHECK_INTERVAL, true};
   RoundTimer power_fruit_despawn_timer{RoundTimerId::POWER_FRUIT_DESPAWN,
-                                       "power_fruit_despawn_timer", POWER_FRUIT_MIN_LIFETIME, false};
+                                       "power_fruit_despawn_timer", POWER_FRUIT_MIN_LIFETIME,
+                                       false};
   RoundTimer phase_mode_timer{RoundTimerId::PHASE_MODE, "phase_mode_timer", BLINK_DURATION, false};
   RoundTimer speed_boost_timer{RoundTimerId::SPEED_BOOST, "speed_boost_timer", GREEN_DURATION,
                                false};

@@ -11,8 +11,8 @@ enum class RoundEventKind {
   POWER_FRUIT_APPEARED,  // `fruit`
   POWER_FRUIT_EATEN,     // `fruit`
   POWER_FRUIT_EXPIRED,
-  EFFECT_STARTED,        // `fruit`: BLINK (ghost mode) or GREEN (speed boost)
-  EFFECT_ENDED,          // `fruit`: BLINK or GREEN
+  EFFECT_STARTED,  // `fruit`: BLINK (ghost mode) or GREEN (speed boost)
+  EFFECT_ENDED,    // `fruit`: BLINK or GREEN
   WIDE_CHANGED,
   DOOR_OPENED,
   PHASE_ADVANCED,
@@ -23,9 +23,9 @@ enum class RoundEventKind {
   MOUSE_APPEARED,
   MOUSE_CAUGHT,
   MOUSE_ESCAPED,
-  AUTOPLAY_ENDED,        // a turn by hand took the snake back from the pilot
-  BOARD_RESET,           // the board was laid out afresh (a new game or the next level)
-  BOARD_CHANGED,         // the board looks different: a redraw is wanted
+  AUTOPLAY_ENDED,  // a turn by hand took the snake back from the pilot
+  BOARD_RESET,     // the board was laid out afresh (a new game or the next level)
+  BOARD_CHANGED,   // the board looks different: a redraw is wanted
 };
 
 struct RoundEvent {

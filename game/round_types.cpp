@@ -2,11 +2,16 @@
 
 const char* power_fruit_kind_name(PowerFruitKind k) {
   switch (k) {
-    case PowerFruitKind::PURPLE: return "purple";
-    case PowerFruitKind::YELLOW: return "yellow";
-    case PowerFruitKind::BLINK: return "blink";
-    case PowerFruitKind::GREEN: return "green";
-    case PowerFruitKind::WIDE: return "wide";
+    case PowerFruitKind::PURPLE:
+      return "purple";
+    case PowerFruitKind::YELLOW:
+      return "yellow";
+    case PowerFruitKind::BLINK:
+      return "blink";
+    case PowerFruitKind::GREEN:
+      return "green";
+    case PowerFruitKind::WIDE:
+      return "wide";
   }
   return "purple";
 }
@@ -21,9 +26,12 @@ std::optional<PowerFruitKind> parse_power_fruit_kind(std::string_view name) {
 
 const char* death_cause_name(DeathCause c) {
   switch (c) {
-    case DeathCause::WALL: return "wall";
-    case DeathCause::SELF: return "self";
-    case DeathCause::OBSTACLE: return "obstacle";
+    case DeathCause::WALL:
+      return "wall";
+    case DeathCause::SELF:
+      return "self";
+    case DeathCause::OBSTACLE:
+      return "obstacle";
   }
   return "wall";
 }

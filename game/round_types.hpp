@@ -33,9 +33,9 @@ std::optional<DeathCause> parse_death_cause(std::string_view name);
 
 // What one movement tick did.
 enum class TickOutcome {
-  IDLE,        // no move: the game is over, or the snake is off the board between levels
-  MOVED,       // one step, nothing eaten
-  ATE,         // one step onto a fruit, a power fruit or the mouse
-  CROSSING,    // one step of the run out through the open door
-  DIED,        // the step ended the game
+  IDLE,      // no move: the game is over, or the snake is off the board between levels
+  MOVED,     // one step, nothing eaten
+  ATE,       // one step onto a fruit, a power fruit or the mouse
+  CROSSING,  // one step of the run out through the open door
+  DIED,      // the step ended the game
 };

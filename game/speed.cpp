@@ -4,7 +4,9 @@
 
 #include "game/round.hpp"
 
-double Round::_speed_floor() const { return std::max(MIN_SPEED, CELL_SIZE_METERS / options.max_speed_mps); }
+double Round::_speed_floor() const {
+  return std::max(MIN_SPEED, CELL_SIZE_METERS / options.max_speed_mps);
+}
 
 int Round::_distance_to_wall(Cell head, Cell dir) const {
   if (dir == DIR_RIGHT) return GRID_W - 1 - head.x;
@@ -27,11 +29,13 @@ double Round::_interval_before_walls() const {
 }
 
 double Round::_wall_slowed_interval(double interval, int d) {
-  return interval / (WALL_SLOWDOWN_MIN_FACTOR + (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE);
+  return interval /
+         (WALL_SLOWDOWN_MIN_FACTOR + (1.0 - WALL_SLOWDOWN_MIN_FACTOR) * d / WALL_SLOWDOWN_DISTANCE);
 }
 
 bool Round::_wall_slowdown_applies() const {
-  return !door_crossing_active && options.assisted_gameplay_enabled && !phase_mode_active && !snake.empty();
+  return !door_crossing_active && options.assisted_gameplay_enabled && !phase_mode_active &&
+         !snake.empty();
 }
 
 void Round::_apply_effective_speed() {
@@ -47,4 +51,6 @@ void Round::_apply_effective_speed() {
   emit(RoundEventKind::SPEED_CHANGED);
 }
 
-double Round::displayed_speed_mps() const { return CELL_SIZE_METERS / move_timer.period(); }
+double Round::displayed_speed_mps() const {
+  return CELL_SIZE_METERS / move_timer.period();
+}

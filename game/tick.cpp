@@ -19,7 +19,8 @@ TickOutcome Round::_on_tick() {
     _tick_door_crossing();
     return TickOutcome::CROSSING;
   }
-  if (snake.empty()) return TickOutcome::IDLE;  // only during the level-load pause, when this timer is stopped
+  if (snake.empty())
+    return TickOutcome::IDLE;  // only during the level-load pause, when this timer is stopped
 
   // Direction of this move: the pilot's, or one queued turn.
   if (options.auto_play) {
@@ -35,8 +36,8 @@ TickOutcome Round::_on_tick() {
     if (_levels_active() && _is_door_exit(snake.front(), direction, new_head)) {
       door_crossing_active = true;
       door_crossing_ticks_elapsed = 0;
-      door_crossing_speed = std::min(
-          base_speed, DOOR_CROSSING_MAX_DURATION / std::max<double>(1.0, snake.size()));
+      door_crossing_speed =
+          std::min(base_speed, DOOR_CROSSING_MAX_DURATION / std::max<double>(1.0, snake.size()));
       direction_queue.clear();
       _tick_door_crossing();
       return TickOutcome::CROSSING;
@@ -52,7 +53,8 @@ TickOutcome Round::_on_tick() {
 
   // The head's cells: the new head and, for a wide snake, its side cells.
   Cell head_cell_array[3];
-  const std::span<const Cell> head_cells(head_cell_array, _head_cells_into(new_head, head_cell_array));
+  const std::span<const Cell> head_cells(head_cell_array,
+                                         _head_cells_into(new_head, head_cell_array));
   if (wide_level > 0 && !phase_mode_active) {
     for (Cell c : head_cells.subspan(1)) {
       if (!in_board(c)) {

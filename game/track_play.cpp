@@ -14,14 +14,15 @@ const TrackPhase* Round::_current_phase() const {
 
 int Round::_phase_target_score(const TrackPhase& phase) const {
   const int step = phase.target_score.value_or(options.debug_test_mode ? DEBUG_LEVEL_UP_SCORE_STEP
-                                                               : LEVEL_UP_SCORE_STEP);
+                                                                       : LEVEL_UP_SCORE_STEP);
   // Scores stay far below the limits of int, but a stored step may not: keep the sum in range.
   const long long sum = static_cast<long long>(score) + step;
   return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
 }
 
 void Round::_place_track_snake() {
-  const TrackPhase* first = active_track && !active_track->phases.empty() ? &active_track->phases[0] : nullptr;
+  const TrackPhase* first =
+      active_track && !active_track->phases.empty() ? &active_track->phases[0] : nullptr;
   if (!first || !first->snake_start) {  // a stored track that lost its start: the classic start
     _place_classic_snake();
     return;
@@ -44,7 +45,9 @@ void Round::_lay_track_fixed_fruit() {
   _fill_snake_occupied_mask(covered);
   for (const Cell c : phase->food_points) {
     if (covered.test(c) || _is_obstacle(c)) continue;
-    if (std::any_of(food_list.begin(), food_list.end(), [&](const FoodItem& f) { return f.pos == c; })) continue;
+    if (std::any_of(food_list.begin(), food_list.end(),
+                    [&](const FoodItem& f) { return f.pos == c; }))
+      continue;
     food_list.push_back({c, now()});
   }
 }
@@ -65,7 +68,8 @@ void Round::_advance_track_phase() {
   const int count = static_cast<int>(phases.size());
   if (active_track_phase_index < count - 1) {
     ++active_track_phase_index;
-    next_phase_score = _phase_target_score(phases[static_cast<std::size_t>(active_track_phase_index)]);
+    next_phase_score =
+        _phase_target_score(phases[static_cast<std::size_t>(active_track_phase_index)]);
     emit(RoundEventKind::PHASE_ADVANCED);
   } else if (active_track->loop_enabled) {
     active_track_phase_index = 0;

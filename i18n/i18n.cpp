@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/whole_file.hpp"
 #include "i18n/csv.hpp"
 #include "i18n/format.hpp"
-#include "core/whole_file.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/file_store.hpp"
 
-HeadlessPlatform::HeadlessPlatform(std::string data_dir, std::string assets_dir,
-                                   std::uint64_t seed, std::int64_t unix_time_at_zero)
+HeadlessPlatform::HeadlessPlatform(std::string data_dir, std::string assets_dir, std::uint64_t seed,
+                                   std::int64_t unix_time_at_zero)
     : version_text(VC_VERSION),
       data_dir_(std::move(data_dir)),
       assets_dir_(std::move(assets_dir)),
@@ -32,6 +32,6 @@ std::string HeadlessPlatform::asset_path(const std::string& relative) const {
 }
 
 bool HeadlessPlatform::asset_exists(const std::string& relative) const {
-  struct stat st{};
+  struct stat st {};
   return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -24,7 +24,8 @@ std::uint8_t* read_whole(const std::string& path, std::size_t& size) {
   SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
   if (!f) return nullptr;
   const Sint64 n = SDL_RWsize(f);
-  auto* data = n > 0 ? static_cast<std::uint8_t*>(SDL_malloc(static_cast<std::size_t>(n))) : nullptr;
+  auto* data =
+      n > 0 ? static_cast<std::uint8_t*>(SDL_malloc(static_cast<std::size_t>(n))) : nullptr;
   if (data && SDL_RWread(f, data, 1, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) {
     SDL_free(data);
     data = nullptr;
@@ -41,9 +42,8 @@ std::unique_ptr<SdlAudio> SdlAudio::open(const Platform& platform) {
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return nullptr;
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_AllocateChannels(CHANNELS) < CHANNELS ||
-      Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS ||
-      (channels != 1 && channels != 2)) {
+  if (Mix_AllocateChannels(CHANNELS) < CHANNELS || Mix_QuerySpec(&rate, &format, &channels) == 0 ||
+      format != AUDIO_S16SYS || (channels != 1 && channels != 2)) {
     Mix_CloseAudio();
     return nullptr;
   }

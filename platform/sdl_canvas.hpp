@@ -5,7 +5,8 @@
 // Images are loaded once per asset (an asset that fails to load is remembered as absent) and
 // scaled into the rectangle they are drawn in. The scaled picture is kept, for the size the image
 // was drawn at (the two latest sizes) when the renderer is the software one, which would
-// otherwise make and free a picture of that size for every drawing. Clip rectangles nest by intersection.
+// otherwise make and free a picture of that size for every drawing. Clip rectangles nest by
+// intersection.
 //
 // The canvas owns its textures: destroy it (or call release_textures) before its renderer. After
 // SDL_Quit the textures are gone with the renderer and the canvas leaves them alone.

@@ -6,20 +6,30 @@ namespace {
 
 Key button_key(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::RIGHT;
-    case SDL_CONTROLLER_BUTTON_A: return Key::ACTIVATE;
-    case SDL_CONTROLLER_BUTTON_B: return Key::ESCAPE;
-    case SDL_CONTROLLER_BUTTON_START: return Key::ENTER;
-    default: return Key::NONE;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::RIGHT;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::ACTIVATE;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::ESCAPE;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::ENTER;
+    default:
+      return Key::NONE;
   }
 }
 
 }  // namespace
 
-Gamepads::~Gamepads() { close_all(); }
+Gamepads::~Gamepads() {
+  close_all();
+}
 
 void Gamepads::close_all() {
   for (auto& [id, pad] : open_) SDL_GameControllerClose(pad);
@@ -77,7 +87,8 @@ bool Gamepads::stick_moved(SDL_JoystickID which, SDL_GameControllerAxis axis, in
     return false;
   }
   if (std::abs(lean) < STICK_PUSHED) return false;
-  const Key key = horizontal ? (lean > 0 ? Key::RIGHT : Key::LEFT) : (lean > 0 ? Key::DOWN : Key::UP);
+  const Key key =
+      horizontal ? (lean > 0 ? Key::RIGHT : Key::LEFT) : (lean > 0 ? Key::DOWN : Key::UP);
   if (key == s.held) return false;
   s.held = key;
   out = InputEvent{};

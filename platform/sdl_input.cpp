@@ -29,16 +29,26 @@ WindowMapping mapping_for_sizes(int window_w, int window_h, int out_w, int out_h
 namespace {
 Key key_of(SDL_Keycode k) {
   switch (k) {
-    case SDLK_UP: return Key::UP;
-    case SDLK_DOWN: return Key::DOWN;
-    case SDLK_LEFT: return Key::LEFT;
-    case SDLK_RIGHT: return Key::RIGHT;
-    case SDLK_RETURN: return Key::ENTER;
-    case SDLK_KP_ENTER: return Key::KP_ENTER;
-    case SDLK_BACKSPACE: return Key::BACKSPACE;
-    case SDLK_ESCAPE: return Key::ESCAPE;
-    case SDLK_TAB: return Key::TAB;
-    default: return Key::NONE;
+    case SDLK_UP:
+      return Key::UP;
+    case SDLK_DOWN:
+      return Key::DOWN;
+    case SDLK_LEFT:
+      return Key::LEFT;
+    case SDLK_RIGHT:
+      return Key::RIGHT;
+    case SDLK_RETURN:
+      return Key::ENTER;
+    case SDLK_KP_ENTER:
+      return Key::KP_ENTER;
+    case SDLK_BACKSPACE:
+      return Key::BACKSPACE;
+    case SDLK_ESCAPE:
+      return Key::ESCAPE;
+    case SDLK_TAB:
+      return Key::TAB;
+    default:
+      return Key::NONE;
   }
 }
 }  // namespace

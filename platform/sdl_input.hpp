@@ -8,7 +8,7 @@
 // One uniform scale maps the layout to the renderer's output: s = min(out_w / 720, out_h / 1280),
 // and the layout measures the output divided by s.
 struct WindowMapping {
-  double scale = 1.0;             // output pixels per layout pixel
+  double scale = 1.0;  // output pixels per layout pixel
   double layout_w = 720.0, layout_h = 1280.0;
   double window_to_output = 1.0;  // output pixels per window coordinate (high-DPI displays)
   int window_w = 720, window_h = 1280;

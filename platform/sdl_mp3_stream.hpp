@@ -58,9 +58,9 @@ class Mp3Stream {
   bool ended_ = false;
   long file_rate_ = 0;
   int file_channels_ = 0;
-  bool decoded_since_start_ = false;  // an empty file must not loop for ever
+  bool decoded_since_start_ = false;    // an empty file must not loop for ever
   SDL_AudioStream* convert_ = nullptr;  // only when the file's format is not the device's
   bool flushed_ = false;
   std::size_t convert_piece_ = 0;  // bytes decoded for the converter at a time
-  std::uint8_t pending_[8192];  // decoded, not yet converted
+  std::uint8_t pending_[8192];     // decoded, not yet converted
 };

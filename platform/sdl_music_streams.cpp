@@ -66,10 +66,9 @@ void MusicStreams::mix(std::uint8_t* out, std::size_t bytes) {
     Slot& s = slots_[c];
     for (std::size_t at = 0; s.playing && at < total;) {
       const std::size_t want = std::min(piece, total - at);
-      const std::size_t got =
-          s.stream->read(reinterpret_cast<std::uint8_t*>(scratch_.data()),
-                         want * sizeof(std::int16_t), s.loop) /
-          sizeof(std::int16_t);
+      const std::size_t got = s.stream->read(reinterpret_cast<std::uint8_t*>(scratch_.data()),
+                                             want * sizeof(std::int16_t), s.loop) /
+                              sizeof(std::int16_t);
       const float gain = s.gain.load(std::memory_order_relaxed);
       if (gain > 0.0f) add_with_gain(samples + at, scratch_.data(), got, gain);
       at += got;

@@ -46,6 +46,6 @@ class MusicStreams {
   const int rate_, channels_;
   const std::size_t count_;
   std::unique_ptr<Slot[]> slots_;
-  mutable std::mutex mutex_;  // the tracks and their state; the gains are read without it
+  mutable std::mutex mutex_;           // the tracks and their state; the gains are read without it
   std::vector<std::int16_t> scratch_;  // one piece of one track's samples
 };

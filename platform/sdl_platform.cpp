@@ -38,7 +38,9 @@ double SdlPlatform::monotonic_seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) * counter_period_;
 }
 
-std::int64_t SdlPlatform::unix_time() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SdlPlatform::unix_time() const {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 std::uint64_t SdlPlatform::random_seed() {
   std::random_device rd;
@@ -72,13 +74,17 @@ std::string SdlPlatform::clipboard_text() {
   return out;
 }
 
-void SdlPlatform::set_clipboard_text(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SdlPlatform::set_clipboard_text(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
 
 void SdlPlatform::log_warning(const std::string& message) {
   std::fprintf(stderr, "velvetcrawl: %s\n", message.c_str());
 }
 
-std::string SdlPlatform::version() const { return VC_VERSION; }
+std::string SdlPlatform::version() const {
+  return VC_VERSION;
+}
 
 bool SdlPlatform::is_web() const {
 #ifdef __EMSCRIPTEN__

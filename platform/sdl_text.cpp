@@ -127,7 +127,8 @@ void SdlText::Lru<V>::reserve(std::size_t n) {
     spare_.emplace_back(Node{FontFace::STANDARD, 0, std::string(), V{}, 0});
     spare_.back().text.reserve(RESERVED_TEXT_BYTES);
     // An index node is only had by inserting a key; each is taken out again at once.
-    auto [it, inserted] = index_.emplace(Key{FontFace::STANDARD, -1, std::string_view()}, order_.end());
+    auto [it, inserted] =
+        index_.emplace(Key{FontFace::STANDARD, -1, std::string_view()}, order_.end());
     if (inserted) spare_keys_.push_back(index_.extract(it));
   }
 }
@@ -140,7 +141,8 @@ void SdlText::Lru<V>::trim(std::size_t newest_cost, std::size_t max_entries, std
   while (order_.size() > 1 && (order_.size() > max_entries || cost_ > max_cost)) {
     Node& old = order_.back();
     typename Index::node_type nh = index_.extract(Key{old.face, old.size, old.text});
-    if (!nh.empty() && spare_keys_.size() < spare_keys_.capacity()) spare_keys_.push_back(std::move(nh));
+    if (!nh.empty() && spare_keys_.size() < spare_keys_.capacity())
+      spare_keys_.push_back(std::move(nh));
     cost_ -= old.cost;
     old.value = V{};  // a texture goes now; the node and its text's storage wait for reuse
     spare_.splice(spare_.begin(), order_, std::prev(order_.end()));

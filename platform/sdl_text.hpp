@@ -118,7 +118,7 @@ class SdlText {
     std::list<Node> order_;  // most recent first
     Index index_;
     std::size_t cost_ = 0;
-    std::list<Node> spare_;                             // evicted or reserved nodes, unused
+    std::list<Node> spare_;                              // evicted or reserved nodes, unused
     std::vector<typename Index::node_type> spare_keys_;  // index nodes to go with them
   };
 
@@ -145,7 +145,7 @@ class SdlText {
   std::vector<FontFile> candidates_[2];
   int chosen_[2] = {-1, -1};
   TTF_Font* fonts_[2] = {nullptr, nullptr};  // per face, once opened
-  int font_sizes_[2] = {0, 0};                // the pixel size each face's font is set to
+  int font_sizes_[2] = {0, 0};               // the pixel size each face's font is set to
   Lru<LineTexture> textures_;
   Lru<int> widths_;
   std::uint64_t rendered_count_ = 0;

@@ -25,9 +25,17 @@ EM_JS(void, vc_js_text_field,
        int multi_line, int fresh),
       {
         if (!Module.vc || !Module.vc.textField) return;
-        Module.vc.textField({x : x, y : y, w : w, h : h, text : UTF8ToString(text), cursor : cursor,
-                             allSelected : all_selected != 0, multiLine : multi_line != 0,
-                             fresh : fresh != 0});
+        Module.vc.textField({
+          x : x,
+          y : y,
+          w : w,
+          h : h,
+          text : UTF8ToString(text),
+          cursor : cursor,
+          allSelected : all_selected != 0,
+          multiLine : multi_line != 0,
+          fresh : fresh != 0
+        });
       });
 
 EM_JS(void, vc_js_text_field_off, (), {
@@ -112,7 +120,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_save_shared(const char* name) {
   if (the_platform && name) the_platform->save_shared(name);
 }
 
-WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) { the_platform = this; }
+WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) {
+  the_platform = this;
+}
 
 double WebPlatform::monotonic_seconds() const {
   return (emscripten_get_now() - start_ms_) / 1000.0;

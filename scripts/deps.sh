@@ -14,6 +14,8 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick python3 sox libsox-fmt-mp3
   # The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
   clang libclang-rt-14-dev
+  # The check that the sources follow .clang-format.
+  clang-format
 )
 
 ensure_packages() {

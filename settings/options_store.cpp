@@ -2,10 +2,9 @@
 #include "settings/options_store.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "core/json_values.hpp"
 

@@ -10,9 +10,9 @@
 #include <new>
 
 #include "core/json_values.hpp"
+#include "core/utf8.hpp"
 #include "tracks/pruned_json.hpp"
 #include "tracks/track_record.hpp"
-#include "core/utf8.hpp"
 
 namespace {
 

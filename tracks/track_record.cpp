@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/json_values.hpp"
-#include "tracks/track_code.hpp"
 #include "core/utf8.hpp"
+#include "tracks/track_code.hpp"
 
 namespace {
 

@@ -16,7 +16,9 @@ struct Color {
 
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
-  bool contains(double px, double py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool contains(double px, double py) const {
+    return px >= x && py >= y && px < x + w && py < y + h;
+  }
   constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -31,7 +31,9 @@ class RecordingCanvas : public Canvas {
                   float opacity) override {
     ops_.push_back({Op::IMAGE, x, y, w, h, {}, opacity, 0, asset});
   }
-  void push_clip(const Rect& r) override { ops_.push_back({Op::PUSH_CLIP, r.x, r.y, r.w, r.h, {}, 1.0f, 0, {}}); }
+  void push_clip(const Rect& r) override {
+    ops_.push_back({Op::PUSH_CLIP, r.x, r.y, r.w, r.h, {}, 1.0f, 0, {}});
+  }
   void pop_clip() override { ops_.push_back({Op::POP_CLIP, 0, 0, 0, 0, {}, 1.0f, 0, {}}); }
 
   // Keeps the capacity, so a steady redraw allocates nothing.
@@ -41,12 +43,24 @@ class RecordingCanvas : public Canvas {
   void replay(Canvas& target) const {
     for (const Op& op : ops_) {
       switch (op.kind) {
-        case Op::RECT: target.fill_rect(op.a, op.b, op.c, op.d, op.color, op.alpha); break;
-        case Op::LINE: target.draw_line(op.a, op.b, op.c, op.d, op.color); break;
-        case Op::TEXT: target.draw_text(op.a, op.b, op.text, op.font_size, op.color, op.alpha); break;
-        case Op::IMAGE: target.draw_image(op.text, op.a, op.b, op.c, op.d, op.alpha); break;
-        case Op::PUSH_CLIP: target.push_clip({op.a, op.b, op.c, op.d}); break;
-        case Op::POP_CLIP: target.pop_clip(); break;
+        case Op::RECT:
+          target.fill_rect(op.a, op.b, op.c, op.d, op.color, op.alpha);
+          break;
+        case Op::LINE:
+          target.draw_line(op.a, op.b, op.c, op.d, op.color);
+          break;
+        case Op::TEXT:
+          target.draw_text(op.a, op.b, op.text, op.font_size, op.color, op.alpha);
+          break;
+        case Op::IMAGE:
+          target.draw_image(op.text, op.a, op.b, op.c, op.d, op.alpha);
+          break;
+        case Op::PUSH_CLIP:
+          target.push_clip({op.a, op.b, op.c, op.d});
+          break;
+        case Op::POP_CLIP:
+          target.pop_clip();
+          break;
       }
     }
   }

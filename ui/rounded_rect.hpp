@@ -5,4 +5,5 @@
 
 #include "ui/canvas.hpp"
 
-void fill_rounded_rect(Canvas& canvas, const Rect& r, double radius, Color color, float alpha = 1.0f);
+void fill_rounded_rect(Canvas& canvas, const Rect& r, double radius, Color color,
+                       float alpha = 1.0f);

@@ -17,11 +17,16 @@ constexpr Color MOUSE{0.75f, 0.75f, 0.78f};
 constexpr Color OBSTACLE{0.45f, 0.42f, 0.4f};
 constexpr Color SNAKE_HEAD{0.35f, 0.85f, 0.4f};
 constexpr Color SNAKE_BODY{0.25f, 0.65f, 0.3f};
-constexpr Color BLINK_PALETTE[5] = {
-    {1.0f, 0.2f, 0.2f}, {1.0f, 0.8f, 0.1f}, {0.2f, 1.0f, 0.3f}, {0.2f, 0.6f, 1.0f}, {0.8f, 0.2f, 1.0f}};
+constexpr Color BLINK_PALETTE[5] = {{1.0f, 0.2f, 0.2f},
+                                    {1.0f, 0.8f, 0.1f},
+                                    {0.2f, 1.0f, 0.3f},
+                                    {0.2f, 0.6f, 1.0f},
+                                    {0.8f, 0.2f, 1.0f}};
 }  // namespace
 
-std::int64_t Main::_now_ms() const { return static_cast<std::int64_t>(std::floor(now() * 1000.0)); }
+std::int64_t Main::_now_ms() const {
+  return static_cast<std::int64_t>(std::floor(now() * 1000.0));
+}
 
 Color Main::_blink_palette_color(int offset, std::int64_t now_ms) {
   const std::int64_t idx = ((now_ms / 110 + offset) % 5 + 5) % 5;
@@ -59,7 +64,8 @@ void Main::_draw_door(Canvas& canvas) const {
   const float p = static_cast<float>(0.6 + 0.4 * std::sin(t / 140.0));
   const Color door{1.0f, 0.6f + 0.3f * p, 0.1f + 0.2f * p};
   const double top = board_offset_y + CELL_SIZE * (round().door_row - 1) + 2;
-  const double x = round().door_exit_dir.x < 0 ? board_offset_x - 26 : board_offset_x + BOARD_PIXEL_W;
+  const double x =
+      round().door_exit_dir.x < 0 ? board_offset_x - 26 : board_offset_x + BOARD_PIXEL_W;
   canvas.fill_rect(x, top, 26, 3 * CELL_SIZE - 4, door);
 }
 
@@ -77,7 +83,9 @@ void Main::_draw_board(Canvas& canvas) const {
 
   const std::int64_t now_ms = _now_ms();
   for (const FoodItem& f : round().food_list) _draw_cell(canvas, f.pos, _food_color(f));
-  if (round().power_fruit) _draw_cell(canvas, round().power_fruit->pos, _power_fruit_color(round().power_fruit->type, now_ms));
+  if (round().power_fruit)
+    _draw_cell(canvas, round().power_fruit->pos,
+               _power_fruit_color(round().power_fruit->type, now_ms));
   if (round().mouse) {
     _draw_cell(canvas, round().mouse_burrow, BURROW);
     _draw_cell(canvas, round().mouse->pos, MOUSE);
@@ -93,7 +101,8 @@ void Main::_draw_board(Canvas& canvas) const {
     _draw_cell(canvas, c, color);
     if (round().wide_level > 0) {
       Cell offsets[2];
-      const int n = round()._wide_perp_offsets_into(round()._segment_dir(round().snake, i), offsets);
+      const int n =
+          round()._wide_perp_offsets_into(round()._segment_dir(round().snake, i), offsets);
       for (int k = 0; k < n; ++k) {
         if (in_board(c + offsets[k])) _draw_cell(canvas, c + offsets[k], color);
       }

@@ -46,8 +46,8 @@ void Main::_route_end_of_game() {
     return;
   }
   const bool qualifies_score = score_store._qualifies_as_record(final_score);
-  const bool qualifies_level =
-      options.levels_enabled && score_store._qualifies_as_level_record(round().current_level, final_score);
+  const bool qualifies_level = options.levels_enabled && score_store._qualifies_as_level_record(
+                                                             round().current_level, final_score);
   if (qualifies_score || qualifies_level) {
     _prompt_new_record(final_score, round().current_level, qualifies_score, qualifies_level);
   } else {
@@ -67,8 +67,9 @@ void Main::_prompt_new_record(int score_value, int level, bool qualifies_score,
   if (!track_id.empty()) {
     text = tr_format(t("gameover_points_track"), score_value);
   } else {
-    const std::string suffix =
-        options.levels_enabled ? tr_format(t("gameover_points_level_suffix"), level) : std::string();
+    const std::string suffix = options.levels_enabled
+                                   ? tr_format(t("gameover_points_level_suffix"), level)
+                                   : std::string();
     const std::string first_line = tr_format(t("gameover_points"), score_value, suffix);
     std::vector<std::string> kinds;
     if (qualifies_score) {

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
-#include "audio/game_audio.hpp"
 #include "app/main.hpp"
+#include "audio/game_audio.hpp"
+#include "core/utf8.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 
 namespace {
 // The bits of a real, as a key that tells every speed apart (std::bit_cast is missing from the
@@ -34,7 +34,9 @@ int seconds_left(const RoundTimer& t, double now) {
 }
 
 // To the nearest whole pixel, halves away from zero.
-double round_half_away(double v) { return std::round(v); }
+double round_half_away(double v) {
+  return std::round(v);
+}
 
 // In PORTRAIT both statuses share the second line with the score at its right end: together
 // they are set smaller, so that the longer languages still end before the score.
@@ -115,12 +117,13 @@ void Main::_center_secondary_panels(double w, double h) {
     Widget* column;
     double bw, bh;
   };
-  const Block blocks[] = {{menu_column, 400, 884},         {about_column, 600, 980},
-                          {donate_column, 600, 880},       {options_column, 600, 1106},
-                          {debug_column, 600, 738},        {game_over_column, 400, 500},
-                          {name_entry_column, 400, 360},   {track_import_column, 600, 760}};
+  const Block blocks[] = {{menu_column, 400, 884},       {about_column, 600, 980},
+                          {donate_column, 600, 880},     {options_column, 600, 1106},
+                          {debug_column, 600, 738},      {game_over_column, 400, 500},
+                          {name_entry_column, 400, 360}, {track_import_column, 600, 760}};
   for (const Block& b : blocks) {
-    if (b.column) b.column->set_pos(round_half_away((w - b.bw) / 2.0), round_half_away((h - b.bh) / 2.0));
+    if (b.column)
+      b.column->set_pos(round_half_away((w - b.bw) / 2.0), round_half_away((h - b.bh) / 2.0));
   }
   const double ox = round_half_away((w - 720.0) / 2.0);
   const double oy = round_half_away((h - 1230.0) / 2.0);
@@ -208,12 +211,18 @@ void Main::_update_score_label() {
     if (const TrackPhase* phase = round()._current_phase()) {
       name_key = static_cast<std::int64_t>(std::hash<std::string>{}(phase->name));
     }
-    level_key = {1, round().active_track_completed, round().active_track_phase_index,
-                 static_cast<std::int64_t>(active_track->phases.size()), name_key, 0};
+    level_key = {1,
+                 round().active_track_completed,
+                 round().active_track_phase_index,
+                 static_cast<std::int64_t>(active_track->phases.size()),
+                 name_key,
+                 0};
   }
   const bool levels = options.levels_enabled || active_track != nullptr;
   const bool left = round().door_exit_dir.x < 0;
-  auto door_text = [&] { return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right")); };
+  auto door_text = [&] {
+    return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right"));
+  };
   if (!desktop) {
     level_row->set_visible(options.levels_enabled || active_track != nullptr);
     _set_hud_text(hud_level_memo_, level_label, level_key, [&] { return _level_text(); });
@@ -234,7 +243,10 @@ void Main::_update_score_label() {
   }
 
   // The effect shown, by priority: 1 ghost mode, 2 speed boost, 3 wide, 0 none.
-  const int effect = round().phase_mode_active ? 1 : round().speed_boost_active ? 2 : round().wide_level > 0 ? 3 : 0;
+  const int effect = round().phase_mode_active    ? 1
+                     : round().speed_boost_active ? 2
+                     : round().wide_level > 0     ? 3
+                                                  : 0;
   if (effect == 0) {
     _set_effect_visible(false);
     return;
@@ -264,12 +276,12 @@ void Main::_update_score_label() {
   } else {
     const int secs = seconds_left(round().wide_timer, now());
     const bool double_fat = round().wide_level >= WIDE_MAX_LEVEL;
-    _set_hud_text(hud_effect_memo_, effect_status_label, {effect, secs, double_fat},
-                  [&](std::string& out) {
-                    i18n.t_into(hud_effect_word_, double_fat ? "wide_word_double_fat" : "wide_word_fat");
-                    i18n.t_into(hud_effect_pattern_, "effect_wide");
-                    tr_format_into(out, hud_effect_pattern_, hud_effect_word_, secs);
-                  });
+    _set_hud_text(
+        hud_effect_memo_, effect_status_label, {effect, secs, double_fat}, [&](std::string& out) {
+          i18n.t_into(hud_effect_word_, double_fat ? "wide_word_double_fat" : "wide_word_fat");
+          i18n.t_into(hud_effect_pattern_, "effect_wide");
+          tr_format_into(out, hud_effect_pattern_, hud_effect_word_, secs);
+        });
   }
   _set_effect_visible(true);
 }

@@ -1,7 +1,7 @@
 // Moving between screens: the screen switch, the navigation handlers, the change of language
 // with its rebuild of every widget, and the donation screen.
-#include "app/main_audio.hpp"
 #include "app/main.hpp"
+#include "app/main_audio.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
@@ -11,8 +11,8 @@
 void Main::_set_screen(AppState s) {
   app_state = s;
   if (ui) {
-    const AppState screens[] = {AppState::MENU,    AppState::SCORES, AppState::ABOUT,
-                                AppState::OPTIONS, AppState::DEBUG,  AppState::DONATE,
+    const AppState screens[] = {AppState::MENU,    AppState::SCORES,       AppState::ABOUT,
+                                AppState::OPTIONS, AppState::DEBUG,        AppState::DONATE,
                                 AppState::TRACKS,  AppState::TRACK_DETAIL, AppState::TRACK_IMPORT};
     for (AppState other : screens) {
       if (Panel* p = _panel_for(other)) p->set_visible(other == s);
@@ -23,10 +23,11 @@ void Main::_set_screen(AppState s) {
     score_row->set_visible(playing);
     line2_left_row->set_visible(playing);
     speed_row->set_visible(playing);
-    for (Widget* w : {static_cast<Widget*>(door_status_row), static_cast<Widget*>(effect_status_row),
-                      static_cast<Widget*>(door_status_icon), static_cast<Widget*>(door_status_label),
-                      static_cast<Widget*>(effect_status_icon), static_cast<Widget*>(effect_status_label),
-                      static_cast<Widget*>(level_row)}) {
+    for (Widget* w :
+         {static_cast<Widget*>(door_status_row), static_cast<Widget*>(effect_status_row),
+          static_cast<Widget*>(door_status_icon), static_cast<Widget*>(door_status_label),
+          static_cast<Widget*>(effect_status_icon), static_cast<Widget*>(effect_status_label),
+          static_cast<Widget*>(level_row)}) {
       w->set_visible(false);
     }
   }
@@ -43,7 +44,9 @@ void Main::_on_view_scores_pressed() {
   _set_screen(AppState::SCORES);
 }
 
-void Main::_on_about_pressed() { _set_screen(AppState::ABOUT); }
+void Main::_on_about_pressed() {
+  _set_screen(AppState::ABOUT);
+}
 
 void Main::_on_options_pressed() {
   // The options screen always opens with the score reset disarmed.
@@ -53,9 +56,13 @@ void Main::_on_options_pressed() {
   _set_screen(AppState::OPTIONS);
 }
 
-void Main::_on_back_to_menu_pressed() { _set_screen(AppState::MENU); }
+void Main::_on_back_to_menu_pressed() {
+  _set_screen(AppState::MENU);
+}
 
-void Main::_on_debug_back_pressed() { _set_screen(AppState::OPTIONS); }
+void Main::_on_debug_back_pressed() {
+  _set_screen(AppState::OPTIONS);
+}
 
 void Main::_on_donate_pressed() {
   if (donate_copy_reset_timer) donate_copy_reset_timer->stop();

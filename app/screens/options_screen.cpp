@@ -46,7 +46,8 @@ struct ToggleRow {
   bool OptionsStore::*field;
 };
 constexpr ToggleRow SOUND_ROW{"options_sound", "speaker", &OptionsStore::sound_enabled};
-constexpr ToggleRow ASSISTED_ROW{"options_assisted", "info", &OptionsStore::assisted_gameplay_enabled};
+constexpr ToggleRow ASSISTED_ROW{"options_assisted", "info",
+                                 &OptionsStore::assisted_gameplay_enabled};
 constexpr ToggleRow FEATURE_ROWS[] = {
     {"options_power_fruits", "grapes", &OptionsStore::power_fruits_enabled},
     {"options_wide_fruit", "effect", &OptionsStore::wide_fruit_enabled},
@@ -165,13 +166,19 @@ void Main::_build_options_screen(Column* column) {
         m._apply_audio_settings();
       });
   add_step_row(
-      *this, list, FOOD_KEY, [](Main& m) { m.options.food_count = food_count_down(m.options.food_count); },
+      *this, list, FOOD_KEY,
+      [](Main& m) { m.options.food_count = food_count_down(m.options.food_count); },
       [](Main& m) { m.options.food_count = food_count_up(m.options.food_count); });
   add_step_row(
       *this, list, SPEED_KEY,
-      [](Main& m) { m.options.max_speed_mps = step_down(m.options.max_speed_mps, SPEED_STEP_MPS, MIN_SPEED_MPS); },
-      [](Main& m) { m.options.max_speed_mps = step_up(m.options.max_speed_mps, SPEED_STEP_MPS, MAX_SPEED_MPS); });
-  add_toggle_row(*this, list, ASSISTED_ROW, [](Main& m) { m.run_rule(&Round::_apply_effective_speed); });
+      [](Main& m) {
+        m.options.max_speed_mps = step_down(m.options.max_speed_mps, SPEED_STEP_MPS, MIN_SPEED_MPS);
+      },
+      [](Main& m) {
+        m.options.max_speed_mps = step_up(m.options.max_speed_mps, SPEED_STEP_MPS, MAX_SPEED_MPS);
+      });
+  add_toggle_row(*this, list, ASSISTED_ROW,
+                 [](Main& m) { m.run_rule(&Round::_apply_effective_speed); });
   for (const ToggleRow& row : FEATURE_ROWS) add_toggle_row(*this, list, row, nullptr);
 
   Button* reset = list->add<Button>("", ROW_FONT);

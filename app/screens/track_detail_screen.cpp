@@ -1,6 +1,6 @@
 // A track's detail: its name and top list, Play, and Delete (armed by a first press).
-#include "app/screens/list_column.hpp"
 #include "app/main.hpp"
+#include "app/screens/list_column.hpp"
 #include "records/entry_reading.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"

@@ -1,12 +1,12 @@
 // The import of a track code: the field, Paste, Validate (which decodes the code and adds the track
 // to the library) and the line that says what was wrong with a code.
 #include "app/main.hpp"
+#include "core/utf8.hpp"
 #include "i18n/track_problem_text.hpp"
 #include "tracks/track_code.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/text_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 
 void Main::_on_import_track_pressed() {
   if (track_code_field) track_code_field->set_text("");

@@ -1,7 +1,7 @@
 // The track list: one row per imported track (its name, its number of phases, a button that opens
 // it), or a word that the library is empty.
-#include "app/screens/list_column.hpp"
 #include "app/main.hpp"
+#include "app/screens/list_column.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 

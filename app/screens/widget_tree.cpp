@@ -15,20 +15,31 @@
 namespace {
 
 // The about text's parts, joined in this order with nothing between them.
-constexpr const char* ABOUT_KEYS[] = {
-    "about_intro",           "about_how_to_play",          "about_features_header",
-    "about_feature_queue",   "about_feature_autoplay",     "about_feature_scores",
-    "about_feature_power_fruits", "about_feature_rotten_fruits", "about_feature_mouse_hunt",
-    "about_feature_levels",  "about_thanks",               "about_credit_gamedesign",
-    "about_credit_programming", "about_credit_testing",    "about_more_info",
-    "about_credits_header",  "about_credit_music",         "about_credit_sfx",
-    "about_credit_hybrid_dev"};
+constexpr const char* ABOUT_KEYS[] = {"about_intro",
+                                      "about_how_to_play",
+                                      "about_features_header",
+                                      "about_feature_queue",
+                                      "about_feature_autoplay",
+                                      "about_feature_scores",
+                                      "about_feature_power_fruits",
+                                      "about_feature_rotten_fruits",
+                                      "about_feature_mouse_hunt",
+                                      "about_feature_levels",
+                                      "about_thanks",
+                                      "about_credit_gamedesign",
+                                      "about_credit_programming",
+                                      "about_credit_testing",
+                                      "about_more_info",
+                                      "about_credits_header",
+                                      "about_credit_music",
+                                      "about_credit_sfx",
+                                      "about_credit_hybrid_dev"};
 
 constexpr Color OVERLAY_BG{0.03f, 0.03f, 0.05f};
 // The game-over panel and the record prompt stand over the board: their content sits on a card in
 // the board's colours, all but opaque, so that no fruit or obstacle shows behind a text.
-constexpr Card OVER_BOARD_CARD{.fill = BOARD_BG, .edge = GRID_LINE, .alpha = 0.96f, .pad = 28,
-                               .radius = 20, .edge_width = 2};
+constexpr Card OVER_BOARD_CARD{
+    .fill = BOARD_BG, .edge = GRID_LINE, .alpha = 0.96f, .pad = 28, .radius = 20, .edge_width = 2};
 
 Panel* add_panel(UiRoot& ui, const char* id, float alpha = 1.0f) {
   Panel* p = ui.layer().add<Panel>();
@@ -114,16 +125,26 @@ void Main::_ensure_parent(Widget* w, Widget* row) {
 
 Panel* Main::_panel_for(AppState s) const {
   switch (s) {
-    case AppState::MENU: return menu_panel;
-    case AppState::PLAYING: return nullptr;
-    case AppState::SCORES: return scores_panel;
-    case AppState::ABOUT: return about_panel;
-    case AppState::OPTIONS: return options_panel;
-    case AppState::DEBUG: return debug_panel;
-    case AppState::DONATE: return donate_panel;
-    case AppState::TRACKS: return tracks_panel;
-    case AppState::TRACK_DETAIL: return track_detail_panel;
-    case AppState::TRACK_IMPORT: return track_import_panel;
+    case AppState::MENU:
+      return menu_panel;
+    case AppState::PLAYING:
+      return nullptr;
+    case AppState::SCORES:
+      return scores_panel;
+    case AppState::ABOUT:
+      return about_panel;
+    case AppState::OPTIONS:
+      return options_panel;
+    case AppState::DEBUG:
+      return debug_panel;
+    case AppState::DONATE:
+      return donate_panel;
+    case AppState::TRACKS:
+      return tracks_panel;
+    case AppState::TRACK_DETAIL:
+      return track_detail_panel;
+    case AppState::TRACK_IMPORT:
+      return track_import_panel;
   }
   return nullptr;
 }
@@ -194,8 +215,10 @@ void Main::_build_ui() {
   final_score_label->id = "final_score_label";
   game_over_panel->enter_button = _make_button(game_over_column, "gameover_play_again", "restart",
                                                320, 72, 26, &Main::_on_restart_pressed);
-  _make_button(game_over_column, "label_autoplay", "robot", 320, 72, 26, &Main::_on_auto_play_pressed);
-  _make_button(game_over_column, "gameover_scores", "trophy", 320, 72, 26, &Main::_on_view_scores_pressed);
+  _make_button(game_over_column, "label_autoplay", "robot", 320, 72, 26,
+               &Main::_on_auto_play_pressed);
+  _make_button(game_over_column, "gameover_scores", "trophy", 320, 72, 26,
+               &Main::_on_view_scores_pressed);
   game_over_panel->back_button = _make_button(game_over_column, "gameover_menu", "home", 320, 72,
                                               26, &Main::_on_menu_from_gameover_pressed);
 
@@ -235,11 +258,14 @@ void Main::_build_ui() {
   _make_button(menu_column, "menu_scores", "trophy", 320, 80, 28, &Main::_on_view_scores_pressed);
   _make_button(menu_column, "menu_about", "info", 320, 80, 28, &Main::_on_about_pressed);
   _make_button(menu_column, "menu_options", "gear", 320, 80, 28, &Main::_on_options_pressed);
-  _make_button(menu_column, "menu_autoplay", "robot", 320, 80, 28, &Main::_on_autoplay_menu_pressed);
+  _make_button(menu_column, "menu_autoplay", "robot", 320, 80, 28,
+               &Main::_on_autoplay_menu_pressed);
   _make_button(menu_column, "menu_donate", "lightning", 320, 80, 28, &Main::_on_donate_pressed);
-  language_button = _make_button(menu_column, "menu_language", "", 320, 80, 28, &Main::_on_language_pressed);
+  language_button =
+      _make_button(menu_column, "menu_language", "", 320, 80, 28, &Main::_on_language_pressed);
   language_button->set_text(tr_format("%s: %s", t("menu_language"), i18n.locale_display_name()));
-  version_label = menu_column->add<Label>(game_version.empty() ? "" : tr_format("v%s", game_version), 18);
+  version_label =
+      menu_column->add<Label>(game_version.empty() ? "" : tr_format("v%s", game_version), 18);
   version_label->id = "version_label";
   version_label->set_min_size({400, 30});
   version_label->align = Align::CENTER;
@@ -252,7 +278,8 @@ void Main::_build_ui() {
   scores_list->id = "scores_list";
   scores_list->set_min_size({640, 1000});
   scores_list->add<Column>(8)->align = Align::BEGIN;
-  scores_back = _make_button(scores_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
+  scores_back =
+      _make_button(scores_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
 
   // The about screen.
   about_panel = add_panel(*ui, "about_panel");
@@ -289,11 +316,12 @@ void Main::_build_ui() {
   donate_image->id = "donate_image";
   donate_image->set_min_size({320, 320});
   donate_image->visible = false;
-  donate_copy_button = _make_button(donate_inner, "donate_copy", "clipboard", 400, 80, 24, &Main::_on_donate_copy_pressed);
+  donate_copy_button = _make_button(donate_inner, "donate_copy", "clipboard", 400, 80, 24,
+                                    &Main::_on_donate_copy_pressed);
   _make_button(donate_column, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
-  donate_copy_reset_timer = std::make_unique<Timer>(timers, "donate_copy_reset_timer",
-                                                    DONATE_COPY_FEEDBACK_DURATION, false,
-                                                    [this] { _on_donate_copy_reset(); });
+  donate_copy_reset_timer =
+      std::make_unique<Timer>(timers, "donate_copy_reset_timer", DONATE_COPY_FEEDBACK_DURATION,
+                              false, [this] { _on_donate_copy_reset(); });
 
   // The options and developer screens: filled in with their rows by the settings.
   options_panel = add_panel(*ui, "options_panel");
@@ -307,25 +335,30 @@ void Main::_build_ui() {
   // The track screens: their lists are filled by the track library.
   tracks_panel = add_panel(*ui, "tracks_panel");
   tracks_title_row = _make_title_row(tracks_panel, t("menu_tracks"), "mountain", 42, 720, 60);
-  tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26, &Main::_on_import_track_pressed);
+  tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26,
+                                      &Main::_on_import_track_pressed);
   tracks_list = tracks_panel->add<ScrollArea>();
   tracks_list->id = "tracks_list";
   tracks_list->set_min_size({640, 900});
   tracks_list->add<Column>(10)->align = Align::BEGIN;
-  tracks_back = _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
+  tracks_back =
+      _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);
 
   track_detail_panel = add_panel(*ui, "track_detail_panel");
   // A track's name comes from its code and may be as wide as 40 characters allow: it wraps.
   track_detail_title_row = _make_title_row(track_detail_panel, "", "", 42, 660, 60, true);
   track_detail_title = dynamic_cast<Label*>(track_detail_title_row->children.back().get());
-  track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28, &Main::_on_play_track_pressed);
+  track_play_button = _make_button(track_detail_panel, "btn_play", "play", 260, 80, 28,
+                                   &Main::_on_play_track_pressed);
   track_detail_list = track_detail_panel->add<ScrollArea>();
   track_detail_list->id = "track_detail_list";
   track_detail_list->set_min_size({640, 780});
   track_detail_list->add<Column>(8)->align = Align::BEGIN;
-  track_delete_button = _make_button(track_detail_panel, "track_delete", "trash", 400, 80, 28, &Main::_on_delete_track_pressed);
+  track_delete_button = _make_button(track_detail_panel, "track_delete", "trash", 400, 80, 28,
+                                     &Main::_on_delete_track_pressed);
   _set_btn_icon(track_delete_button, "trash", 36);
-  track_detail_back = _make_button(track_detail_panel, "btn_back", "back", 260, 80, 28, &Main::_on_track_detail_back_pressed);
+  track_detail_back = _make_button(track_detail_panel, "btn_back", "back", 260, 80, 28,
+                                   &Main::_on_track_detail_back_pressed);
 
   track_import_panel = add_panel(*ui, "track_import_panel");
   track_import_column = add_content_column(track_import_panel, 600, 18);
@@ -344,15 +377,18 @@ void Main::_build_ui() {
   code->on_refused = [this] {
     if (track_import_error) track_import_error->set_text(t("err_code_size"));
   };
-  _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26, &Main::_on_track_import_paste_pressed);
+  _make_button(track_import_column, "track_import_paste", "clipboard", 400, 70, 26,
+               &Main::_on_track_import_paste_pressed);
   Label* error = track_import_error = track_import_column->add<Label>("", 22);
   error->id = "track_import_error";
   error->set_wrap(true);
   error->align = Align::CENTER;
   error->color = theme::TEXT_ERROR;
   error->set_min_size({580, 0});
-  _make_button(track_import_column, "track_import_validate", "check", 400, 70, 26, &Main::_on_track_import_confirm_pressed);
-  _make_button(track_import_column, "btn_back", "back", 260, 80, 28, &Main::_on_track_import_back_pressed);
+  _make_button(track_import_column, "track_import_validate", "check", 400, 70, 26,
+               &Main::_on_track_import_confirm_pressed);
+  _make_button(track_import_column, "btn_back", "back", 260, 80, 28,
+               &Main::_on_track_import_back_pressed);
 
   // Escape (a gamepad's B) is each screen's Back.
   for (Panel* p : {scores_panel, about_panel, donate_panel, options_panel, debug_panel,

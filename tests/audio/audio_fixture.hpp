@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/headless_runner.hpp"
-#include "audio/game_audio.hpp"
 #include "app/main.hpp"
+#include "audio/game_audio.hpp"
 #include "platform/headless_metrics.hpp"
 #include "tests/game/game_fixture.hpp"
 #include "ui/widgets/ui_root.hpp"

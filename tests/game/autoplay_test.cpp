@@ -20,7 +20,8 @@ using vc_test::pointer;
 
 class AutoplayTest : public GameTest {};
 
-// ---- The choice of one move ----------------------------------------------------------------------
+// ---- The choice of one move
+// ----------------------------------------------------------------------
 
 struct Fruit {
   Cell pos;
@@ -54,7 +55,8 @@ TEST_P(AutoplayChoiceTest, OneMove) {
     m.mutable_round().mouse = MouseState{*c.mouse};
     m.mutable_round().mouse_burrow = {19 - c.mouse->x, 29 - c.mouse->y};
   }
-  if (c.power_fruit) m.mutable_round().power_fruit = PowerFruit{*c.power_fruit, PowerFruitKind::YELLOW};
+  if (c.power_fruit)
+    m.mutable_round().power_fruit = PowerFruit{*c.power_fruit, PowerFruitKind::YELLOW};
   if (c.door_open) {
     m.mutable_round().door_open = true;
     m.mutable_round().door_row = 10;
@@ -75,51 +77,180 @@ std::vector<Cell> row_of_obstacles(int y, int from_x, int to_x) {
   return out;
 }
 // The fruit at (12, 15) can be reached only over (10, 15).
-const std::vector<Cell> POCKET = {{10, 14}, {10, 16}, {11, 14}, {11, 16}, {12, 14}, {12, 16}, {13, 15}};
+const std::vector<Cell> POCKET = {{10, 14}, {10, 16}, {11, 14}, {11, 16},
+                                  {12, 14}, {12, 16}, {13, 15}};
 constexpr double ROTTEN = 35.0;
 constexpr double FRESH = 0.0;
 
 INSTANTIATE_TEST_SUITE_P(
     Autoplay, AutoplayChoiceTest,
     ::testing::Values(
-        ChoiceCase{"MouseFirst", CLASSIC, DIR_RIGHT, Cell{9, 5}, Cell{9, 25}, {{{12, 15}, FRESH}},
-                   {}, false, false, {DIR_UP}},
-        ChoiceCase{"PowerFruitBeforeFruit", CLASSIC, DIR_RIGHT, {}, Cell{9, 25},
-                   {{{12, 15}, FRESH}}, {}, false, false, {DIR_DOWN}},
-        ChoiceCase{"NearestFruit", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{14, 15}, FRESH}, {{9, 18}, FRESH}}, {}, false, false, {DIR_DOWN}},
-        ChoiceCase{"EqualPathsTheEarlierInTheListBelow", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{9, 18}, FRESH}, {{12, 15}, FRESH}}, {}, false, false, {DIR_DOWN}},
-        ChoiceCase{"EqualPathsTheEarlierInTheListAhead", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{12, 15}, FRESH}, {{9, 18}, FRESH}}, {}, false, false, {DIR_RIGHT}},
+        ChoiceCase{"MouseFirst",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   Cell{9, 5},
+                   Cell{9, 25},
+                   {{{12, 15}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_UP}},
+        ChoiceCase{"PowerFruitBeforeFruit",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   Cell{9, 25},
+                   {{{12, 15}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_DOWN}},
+        ChoiceCase{"NearestFruit",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{14, 15}, FRESH}, {{9, 18}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_DOWN}},
+        ChoiceCase{"EqualPathsTheEarlierInTheListBelow",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{9, 18}, FRESH}, {{12, 15}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_DOWN}},
+        ChoiceCase{"EqualPathsTheEarlierInTheListAhead",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{12, 15}, FRESH}, {{9, 18}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_RIGHT}},
         // (9, 12) is 3 cells away but 17 steps round the wall; (9, 20) is 5 steps.
-        ChoiceCase{"NearestByPathNotByDistance", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{9, 12}, FRESH}, {{9, 20}, FRESH}}, row_of_obstacles(14, 0, 15), false,
-                   false, {DIR_DOWN}},
-        ChoiceCase{"OnlyRottenFruitLeavesTheMoveToTheFallback", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{10, 15}, ROTTEN}}, {}, true, false, {DIR_DOWN}},
-        ChoiceCase{"WithRottenFruitOffEveryFruitIsFresh", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{10, 15}, ROTTEN}}, {}, false, false, {DIR_RIGHT}},
-        ChoiceCase{"ALongerWayRoundRottenFruit", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{10, 15}, ROTTEN}, {{12, 15}, FRESH}}, {}, true, false, {DIR_UP, DIR_DOWN}},
-        ChoiceCase{"OverRottenFruitWhenNoOtherWayIsOpen", CLASSIC, DIR_RIGHT, {}, {},
-                   {{{10, 15}, ROTTEN}, {{12, 15}, FRESH}}, POCKET, true, false, {DIR_RIGHT}},
-        ChoiceCase{"NoFruitKeepsTheDirectionIntoTheWall", {{19, 15}, {18, 15}, {17, 15}}, DIR_RIGHT,
-                   {}, {}, {}, {}, false, false, {DIR_RIGHT}},
-        ChoiceCase{"FruitLeftBeforeTheOpenDoor", CLASSIC, DIR_RIGHT, {}, {}, {{{12, 15}, FRESH}},
-                   {}, false, true, {DIR_RIGHT}},
-        ChoiceCase{"AReverseStepToTheMouseFallsThroughToTheFruit", BODY_BELOW, DIR_RIGHT, Cell{6, 15},
-                   {}, {{{9, 11}, FRESH}}, {}, false, false, {DIR_UP}},
-        ChoiceCase{"AReverseStepToThePowerFruitFallsThroughToTheFruit", BODY_BELOW, DIR_RIGHT, {},
-                   Cell{6, 15}, {{{9, 11}, FRESH}}, {}, false, false, {DIR_UP}},
+        ChoiceCase{"NearestByPathNotByDistance",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{9, 12}, FRESH}, {{9, 20}, FRESH}},
+                   row_of_obstacles(14, 0, 15),
+                   false,
+                   false,
+                   {DIR_DOWN}},
+        ChoiceCase{"OnlyRottenFruitLeavesTheMoveToTheFallback",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{10, 15}, ROTTEN}},
+                   {},
+                   true,
+                   false,
+                   {DIR_DOWN}},
+        ChoiceCase{"WithRottenFruitOffEveryFruitIsFresh",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{10, 15}, ROTTEN}},
+                   {},
+                   false,
+                   false,
+                   {DIR_RIGHT}},
+        ChoiceCase{"ALongerWayRoundRottenFruit",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{10, 15}, ROTTEN}, {{12, 15}, FRESH}},
+                   {},
+                   true,
+                   false,
+                   {DIR_UP, DIR_DOWN}},
+        ChoiceCase{"OverRottenFruitWhenNoOtherWayIsOpen",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{10, 15}, ROTTEN}, {{12, 15}, FRESH}},
+                   POCKET,
+                   true,
+                   false,
+                   {DIR_RIGHT}},
+        ChoiceCase{"NoFruitKeepsTheDirectionIntoTheWall",
+                   {{19, 15}, {18, 15}, {17, 15}},
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {},
+                   {},
+                   false,
+                   false,
+                   {DIR_RIGHT}},
+        ChoiceCase{"FruitLeftBeforeTheOpenDoor",
+                   CLASSIC,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{12, 15}, FRESH}},
+                   {},
+                   false,
+                   true,
+                   {DIR_RIGHT}},
+        ChoiceCase{"AReverseStepToTheMouseFallsThroughToTheFruit",
+                   BODY_BELOW,
+                   DIR_RIGHT,
+                   Cell{6, 15},
+                   {},
+                   {{{9, 11}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_UP}},
+        ChoiceCase{"AReverseStepToThePowerFruitFallsThroughToTheFruit",
+                   BODY_BELOW,
+                   DIR_RIGHT,
+                   {},
+                   Cell{6, 15},
+                   {{{9, 11}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_UP}},
         // The nearest fruit's step is the reverse: the fallback decides, not the next fruit.
-        ChoiceCase{"AReverseStepToTheNearestFruitGoesToTheFallback", BODY_BELOW, DIR_RIGHT, {}, {},
-                   {{{6, 15}, FRESH}, {{9, 11}, FRESH}}, {}, false, false, {DIR_RIGHT}},
-        ChoiceCase{"AOneCellSnakeMayReverse", {{9, 15}}, DIR_RIGHT, {}, {},
-                   {{{6, 15}, FRESH}, {{9, 11}, FRESH}}, {}, false, false, {DIR_LEFT}}),
+        ChoiceCase{"AReverseStepToTheNearestFruitGoesToTheFallback",
+                   BODY_BELOW,
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{6, 15}, FRESH}, {{9, 11}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_RIGHT}},
+        ChoiceCase{"AOneCellSnakeMayReverse",
+                   {{9, 15}},
+                   DIR_RIGHT,
+                   {},
+                   {},
+                   {{{6, 15}, FRESH}, {{9, 11}, FRESH}},
+                   {},
+                   false,
+                   false,
+                   {DIR_LEFT}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
-// ---- The door ------------------------------------------------------------------------------------
+// ---- The door
+// ------------------------------------------------------------------------------------
 
 class AutoplayDoorTest : public AutoplayTest, public ::testing::WithParamInterface<Cell> {};
 
@@ -143,7 +274,8 @@ TEST_P(AutoplayDoorTest, WithNoFruitLeftItMakesForTheDoorAndOutThroughIt) {
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayDoorTest, ::testing::Values(DIR_LEFT, DIR_RIGHT));
 
-// ---- The fallback --------------------------------------------------------------------------------
+// ---- The fallback
+// --------------------------------------------------------------------------------
 
 struct FallbackCase {
   const char* name;
@@ -161,7 +293,8 @@ class AutoplayFallbackTest : public AutoplayTest,
 TEST_P(AutoplayFallbackTest, OneCellAhead) {
   const FallbackCase& c = GetParam();
   std::vector<Cell> snake;
-  for (int i = 0; i < c.length; ++i) snake.push_back({c.head.x - c.dir.x * i, c.head.y - c.dir.y * i});
+  for (int i = 0; i < c.length; ++i)
+    snake.push_back({c.head.x - c.dir.x * i, c.head.y - c.dir.y * i});
   game.set_board(snake, c.dir);
   EXPECT_EQ(m.run_rule(&Round::_fallback_safe_direction, c.blocked, c.head, c.rotten), c.expected);
 }
@@ -175,17 +308,23 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"ThenDown", {5, 5}, DIR_LEFT, 3, {{4, 5}}, {}, DIR_DOWN},
         FallbackCase{"ThenUp", {5, 5}, DIR_RIGHT, 3, {{6, 5}, {5, 6}}, {}, DIR_UP},
         FallbackCase{"NeverTheReverse", {5, 5}, DIR_UP, 3, {{5, 4}, {6, 5}, {4, 5}}, {}, DIR_UP},
-        FallbackCase{"AOneCellSnakeMayReverse", {5, 5}, DIR_UP, 1, {{5, 4}, {6, 5}, {4, 5}}, {},
-                     DIR_DOWN},
+        FallbackCase{
+            "AOneCellSnakeMayReverse", {5, 5}, DIR_UP, 1, {{5, 4}, {6, 5}, {4, 5}}, {}, DIR_DOWN},
         FallbackCase{"OffTheBoardIsSkipped", {19, 5}, DIR_RIGHT, 3, {}, {}, DIR_DOWN},
         FallbackCase{"AFreeCellBeforeARottenOne", {5, 5}, DIR_RIGHT, 3, {}, {{6, 5}}, DIR_DOWN},
-        FallbackCase{"TheFirstRottenCellWhenNoneIsFree", {5, 5}, DIR_RIGHT, 3, {{6, 5}},
-                     {{5, 6}, {5, 4}}, DIR_DOWN},
-        FallbackCase{"NothingOpenKeepsTheDirection", {19, 0}, DIR_RIGHT, 3, {{19, 1}}, {},
-                     DIR_RIGHT}),
+        FallbackCase{"TheFirstRottenCellWhenNoneIsFree",
+                     {5, 5},
+                     DIR_RIGHT,
+                     3,
+                     {{6, 5}},
+                     {{5, 6}, {5, 4}},
+                     DIR_DOWN},
+        FallbackCase{
+            "NothingOpenKeepsTheDirection", {19, 0}, DIR_RIGHT, 3, {{19, 1}}, {}, DIR_RIGHT}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
 
-// ---- Steering and taking over --------------------------------------------------------------------
+// ---- Steering and taking over
+// --------------------------------------------------------------------
 
 TEST_F(AutoplayTest, ThePilotLeavesTheQueueAloneAndAKeyTakesOver) {
   game.set_board(classic_snake(), DIR_RIGHT);
@@ -198,14 +337,16 @@ TEST_F(AutoplayTest, ThePilotLeavesTheQueueAloneAndAKeyTakesOver) {
 
   m._on_input_event(key_press(Key::DOWN));
   EXPECT_FALSE(m.auto_play);
-  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN}) << "the old queue was cleared";
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_DOWN})
+      << "the old queue was cleared";
   m._on_tick();
   EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 16}));
   m._on_tick();
   EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 17})) << "the pilot does not come back";
 }
 
-// ---- Continuous autoplay -------------------------------------------------------------------------
+// ---- Continuous autoplay
+// -------------------------------------------------------------------------
 
 struct RestartCase {
   const char* name;
@@ -285,7 +426,8 @@ TEST_P(AutoplayHandStartTest, CancelsTheWaitingRestart) {
   game.runner.advance(1.0);
   (m.*GetParam())();
   ASSERT_FALSE(m.mutable_round().game_over);
-  m.mutable_round().move_timer.stop();  // hold the new game still so only the restart could change it
+  m.mutable_round()
+      .move_timer.stop();  // hold the new game still so only the restart could change it
   m.mutable_round().score = 5;
   game.runner.advance(2.0);
   EXPECT_FALSE(m.autoplay_restart_timer.running());

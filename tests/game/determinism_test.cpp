@@ -23,9 +23,10 @@ constexpr double SAMPLE = 0.05;
 std::string snapshot(const Main& m) {
   std::ostringstream out;
   out.precision(17);
-  out << "score " << m.round().score << " over " << m.round().game_over << " dir " << m.round().direction.x << ","
-      << m.round().direction.y << " base " << m.round().base_speed << " period " << m.round().move_timer.period()
-      << " deadline " << m.round().move_timer.deadline() << " snake";
+  out << "score " << m.round().score << " over " << m.round().game_over << " dir "
+      << m.round().direction.x << "," << m.round().direction.y << " base " << m.round().base_speed
+      << " period " << m.round().move_timer.period() << " deadline "
+      << m.round().move_timer.deadline() << " snake";
   for (Cell c : m.round().snake) out << " " << c.x << "," << c.y;
   out << " food";
   for (const FoodItem& f : m.round().food_list)
@@ -69,10 +70,12 @@ TEST(Determinism, AnotherSeedPlacesOtherFruit) {
   HeadlessGame first(99), second(100);
   first.start();
   second.start();
-  EXPECT_NE(first.main.run_rule(&Round::_food_positions), second.main.run_rule(&Round::_food_positions));
+  EXPECT_NE(first.main.run_rule(&Round::_food_positions),
+            second.main.run_rule(&Round::_food_positions));
   HeadlessGame again(99);
   again.start();
-  EXPECT_EQ(first.main.run_rule(&Round::_food_positions), again.main.run_rule(&Round::_food_positions));
+  EXPECT_EQ(first.main.run_rule(&Round::_food_positions),
+            again.main.run_rule(&Round::_food_positions));
 }
 
 }  // namespace

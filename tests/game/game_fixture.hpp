@@ -64,7 +64,9 @@ struct HeadlessGame {
   }
 
   // Adds a fruit at `c` placed `age` seconds ago.
-  void add_fruit(Cell c, double age = 0.0) { main.mutable_round().food_list.push_back({c, main.now() - age}); }
+  void add_fruit(Cell c, double age = 0.0) {
+    main.mutable_round().food_list.push_back({c, main.now() - age});
+  }
 
   // Makes every board cell an obstacle except the snake's cells and `keep_free`.
   void fill_with_obstacles(const std::vector<Cell>& keep_free) {
@@ -75,7 +77,8 @@ struct HeadlessGame {
         const auto in = [c](const std::vector<Cell>& v) {
           return std::find(v.begin(), v.end(), c) != v.end();
         };
-        if (!in(main.mutable_round().snake) && !in(keep_free)) main.mutable_round().obstacles.push_back(c);
+        if (!in(main.mutable_round().snake) && !in(keep_free))
+          main.mutable_round().obstacles.push_back(c);
       }
     }
   }

@@ -142,7 +142,8 @@ TEST_F(InputTest, AssistedPlayRefusesATurnIntoTheBody) {
   key(Key::DOWN);
   EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   key(Key::UP);
-  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP}) << "a harmless turn still passes";
+  EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP})
+      << "a harmless turn still passes";
 }
 
 TEST_F(InputTest, AssistedPlayRefusesSelfCollidingTurnsInGhostModeToo) {
@@ -218,7 +219,8 @@ TEST_F(InputTest, AnyKeyOrSwipeDuringAutoplayHandsControlBack) {
     m.mutable_round().direction_queue = {DIR_DOWN, DIR_LEFT};
     for (const InputEvent& ev : a.events) m._on_input_event(ev);
     EXPECT_FALSE(m.auto_play);
-    EXPECT_TRUE(m.mutable_round().was_auto_play_run) << "the game stays an autoplay run for the records";
+    EXPECT_TRUE(m.mutable_round().was_auto_play_run)
+        << "the game stays an autoplay run for the records";
     if (a.events.front().key == Key::UP) {
       EXPECT_EQ(m.mutable_round().direction_queue, std::vector<Cell>{DIR_UP});
     } else {
@@ -287,7 +289,8 @@ TEST_F(InputTest, MousePressesAndMotionNeverSteer) {
   EXPECT_FALSE(m.touch_active);
   press(100, 100);
   m._on_input_event(pointer(InputType::MOUSE_MOTION, 100, 300));
-  EXPECT_TRUE(m.mutable_round().direction_queue.empty()) << "mouse motion is no drag, even with a finger down";
+  EXPECT_TRUE(m.mutable_round().direction_queue.empty())
+      << "mouse motion is no drag, even with a finger down";
 }
 
 TEST_F(InputTest, ATouchSuspendsTheContinuousAutoplayRestart) {

@@ -44,11 +44,13 @@ class MouseTest : public GameTest {
     EXPECT_TRUE(m.mutable_round().mouse_spawn_timer.running());
     EXPECT_GE(m.mutable_round().mouse_spawn_timer.period(), 60.0);
     EXPECT_LE(m.mutable_round().mouse_spawn_timer.period(), 120.0);
-    EXPECT_NEAR(m.time_left(m.round().mouse_spawn_timer), m.mutable_round().mouse_spawn_timer.period() - ago, 1e-9);
+    EXPECT_NEAR(m.time_left(m.round().mouse_spawn_timer),
+                m.mutable_round().mouse_spawn_timer.period() - ago, 1e-9);
   }
 };
 
-// ---- Arming and the spawn check ------------------------------------------------------------------
+// ---- Arming and the spawn check
+// ------------------------------------------------------------------
 
 struct ArmCase {
   bool option;
@@ -73,7 +75,8 @@ TEST_P(MouseArmTest, Delay) {
     m.run_rule(&Round::_arm_mouse_spawn_timer);
     ASSERT_EQ(m.mutable_round().mouse_spawn_timer.running(), c.armed);
     if (!c.armed) continue;
-    EXPECT_DOUBLE_EQ(m.time_left(m.round().mouse_spawn_timer), m.mutable_round().mouse_spawn_timer.period());
+    EXPECT_DOUBLE_EQ(m.time_left(m.round().mouse_spawn_timer),
+                     m.mutable_round().mouse_spawn_timer.period());
     low = std::min(low, m.mutable_round().mouse_spawn_timer.period());
     high = std::max(high, m.mutable_round().mouse_spawn_timer.period());
   }
@@ -144,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const ::testing::TestParamInfo<MouseSpawnCase>& info) { return info.param.name; });
 
-// ---- Start corner ----------------------------------------------------------------------------------
+// ---- Start corner
+// ----------------------------------------------------------------------------------
 
 TEST_F(MouseTest, StartsInEachCornerInTurnAndRunsForTheOppositeOne) {
   hunt();
@@ -209,20 +213,35 @@ const std::vector<Cell> ALL_CORNERS = {{0, 0}, {19, 0}, {0, 29}, {19, 29}};
 INSTANTIATE_TEST_SUITE_P(
     Mouse, MouseCornerTest,
     ::testing::Values(
-        CornerCase{"AvoidsTheSnakeAndObstacles", {{0, 2}, {0, 1}, {0, 0}}, DIR_DOWN, 0,
-                   {{19, 0}, {19, 29}}, false, true, {0, 29}},
+        CornerCase{"AvoidsTheSnakeAndObstacles",
+                   {{0, 2}, {0, 1}, {0, 0}},
+                   DIR_DOWN,
+                   0,
+                   {{19, 0}, {19, 29}},
+                   false,
+                   true,
+                   {0, 29}},
         // (19, 29) holds a fruit, the power fruit and a side cell of the snake: still free.
-        CornerCase{"ACornerUnderASideCellIsFree", {{19, 28}, {18, 28}, {17, 28}}, DIR_RIGHT, 1,
-                   {{0, 0}, {19, 0}, {0, 29}}, false, true, {19, 29}},
-        CornerCase{"NoFreeCornerArmsAgain", classic_snake(), DIR_RIGHT, 0, ALL_CORNERS, false,
-                   false, {}},
-        CornerCase{"NoFreeCornerInTestMode", classic_snake(), DIR_RIGHT, 0, ALL_CORNERS, true,
-                   false, {}}),
+        CornerCase{"ACornerUnderASideCellIsFree",
+                   {{19, 28}, {18, 28}, {17, 28}},
+                   DIR_RIGHT,
+                   1,
+                   {{0, 0}, {19, 0}, {0, 29}},
+                   false,
+                   true,
+                   {19, 29}},
+        CornerCase{
+            "NoFreeCornerArmsAgain", classic_snake(), DIR_RIGHT, 0, ALL_CORNERS, false, false, {}},
+        CornerCase{
+            "NoFreeCornerInTestMode", classic_snake(), DIR_RIGHT, 0, ALL_CORNERS, true, false, {}}),
     [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
 
-// ---- The run -------------------------------------------------------------------------------------
+// ---- The run
+// -------------------------------------------------------------------------------------
 
-int distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+int distance(Cell a, Cell b) {
+  return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+}
 
 TEST_F(MouseTest, CrossesTheBoardInFortyEightStepsOfEighteenHundredths) {
   hunt();
@@ -232,7 +251,8 @@ TEST_F(MouseTest, CrossesTheBoardInFortyEightStepsOfEighteenHundredths) {
   for (int step = 1; step <= 47; ++step) {
     game.runner.advance(0.18);
     ASSERT_TRUE(m.mutable_round().mouse.has_value()) << "step " << step;
-    ASSERT_EQ(distance(m.mutable_round().mouse->pos, m.mutable_round().mouse_burrow), 48 - step) << "step " << step;
+    ASSERT_EQ(distance(m.mutable_round().mouse->pos, m.mutable_round().mouse_burrow), 48 - step)
+        << "step " << step;
   }
   EXPECT_EQ(m.mutable_round().score, 100);
   game.runner.advance(0.18);  // 8.73 s: the 48th step came at 8.64 s
@@ -266,7 +286,8 @@ TEST_P(MouseTheftTest, OneStep) {
   game.fill_with_obstacles(corridor);
   if (c.boxed_in) m.mutable_round().obstacles.push_back({1, 0});
   for (std::size_t i = 0; i < c.fruits.size(); ++i) game.add_fruit(c.fruits[i], 1.0 + i);
-  if (c.power_fruit_on_the_step) m.mutable_round().power_fruit = PowerFruit{{1, 0}, PowerFruitKind::BLINK};
+  if (c.power_fruit_on_the_step)
+    m.mutable_round().power_fruit = PowerFruit{{1, 0}, PowerFruitKind::BLINK};
   m.mutable_round().door_open = c.door_open;
   m.mutable_round().score = c.score_before;
   place_mouse({0, 0}, {19, 29});
@@ -353,7 +374,8 @@ TEST_F(MouseTest, AnEscapeFromTwentyPointsLeavesZero) {
   EXPECT_EQ(m.mutable_round().score, 0);
 }
 
-// ---- The catch -----------------------------------------------------------------------------------
+// ---- The catch
+// -----------------------------------------------------------------------------------
 
 struct CatchCase {
   const char* name;
@@ -379,7 +401,8 @@ TEST_P(MouseCatchTest, ByACellOfTheNewHead) {
   ASSERT_FALSE(m.mutable_round().game_over);
   EXPECT_FALSE(m.mutable_round().mouse.has_value());
   EXPECT_EQ(m.mutable_round().score, 4 + c.points);
-  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}})) << "no growth";
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{10, 15}, {9, 15}, {8, 15}}))
+      << "no growth";
   ASSERT_EQ(m.mutable_round().food_list.size(), 1u);
   EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{10, 15}));
   EXPECT_TRUE(m.mutable_round().power_fruit.has_value());

@@ -145,7 +145,8 @@ TEST(PathSearch, PathsAreShortestOnRandomBoards) {
 TEST(PathSearch, MainSearchesTheSameWay) {
   vc_test::HeadlessGame game;
   const std::vector<Cell> blocked{{5, 4}, {5, 5}, {5, 6}};
-  const std::vector<Cell> path = game.main.run_rule(&Round::_astar_path, Cell{4, 5}, Cell{6, 5}, blocked);
+  const std::vector<Cell> path =
+      game.main.run_rule(&Round::_astar_path, Cell{4, 5}, Cell{6, 5}, blocked);
   expect_valid_path(path, {4, 5}, {6, 5}, blocked);
   EXPECT_EQ(path.size(), 7u);
 }

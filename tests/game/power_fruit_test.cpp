@@ -26,7 +26,6 @@ using vc_test::LAST_DRAW;
 using vc_test::seed_with_first_draw;
 using vc_test::seed_with_first_output;
 
-
 // The largest k whose draw is at most x.
 std::uint64_t last_draw_at_most(double x) {
   auto k = static_cast<std::uint64_t>(x * static_cast<double>(LAST_DRAW));
@@ -101,12 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
     PowerFruit, PowerFruitSpawnCheckTest,
     ::testing::Values(
         PowerFruitSpawnCase{"GameOver", true, true, false, false, 0.0, false, false},
-        PowerFruitSpawnCase{"OptionOffOutsideTestMode", false, false, false, false, 0.0, false, false},
+        PowerFruitSpawnCase{"OptionOffOutsideTestMode", false, false, false, false, 0.0, false,
+                            false},
         PowerFruitSpawnCase{"AFruitAlreadyLies", false, true, false, true, 0.0, false, false},
         PowerFruitSpawnCase{"DrawAtTheChance", false, true, false, false, 0.35, false, true},
         PowerFruitSpawnCase{"DrawJustAboveTheChance", false, true, false, false, 0.35, true, false},
         PowerFruitSpawnCase{"DrawOfOneInTestMode", false, false, true, false, 1.0, false, true},
-        PowerFruitSpawnCase{"DrawOfOneWithTheOption", false, true, false, false, 1.0, false, false}),
+        PowerFruitSpawnCase{"DrawOfOneWithTheOption", false, true, false, false, 1.0, false,
+                            false}),
     [](const ::testing::TestParamInfo<PowerFruitSpawnCase>& info) { return info.param.name; });
 
 TEST_F(PowerFruitTest, TestModeChecksEverySecondAndAlwaysPlaces) {
@@ -133,15 +134,17 @@ TEST_F(PowerFruitTest, TheFirstCheckComesThreeSecondsAfterTheRoundReset) {
   m.mutable_round().move_timer.stop();
   game.runner.advance(1.5);
   EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
-  m._reset_round_state(true);  // a level change
+  m._reset_round_state(true);                             // a level change
   m.mutable_round().rng.reseed(seed_with_first_draw(0));  // the next check places for sure
   game.runner.advance(2.9);
-  EXPECT_FALSE(m.mutable_round().power_fruit.has_value()) << "no check 3 s after the game's start any more";
+  EXPECT_FALSE(m.mutable_round().power_fruit.has_value())
+      << "no check 3 s after the game's start any more";
   game.runner.advance(0.2);
   EXPECT_TRUE(m.mutable_round().power_fruit.has_value()) << "the check 3 s after the reset";
 }
 
-// ---- Placement -----------------------------------------------------------------------------------
+// ---- Placement
+// -----------------------------------------------------------------------------------
 
 std::set<int> indexes(const std::vector<Cell>& cells) {
   std::set<int> out;
@@ -200,19 +203,17 @@ TEST_P(PowerFruitSafeCellTest, TheWholeBlockOnTheBoardAndFreeOfObstacles) {
   EXPECT_EQ(m.run_rule(&Round::_is_safe_for_wide_spawn, GetParam().cell), GetParam().safe);
 }
 
-INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitSafeCellTest,
-                         ::testing::Values(SafeCellCase{{1, 1}, {}, true},
-                                           SafeCellCase{{18, 28}, {}, true},
-                                           SafeCellCase{{0, 10}, {}, false},
-                                           SafeCellCase{{19, 10}, {}, false},
-                                           SafeCellCase{{10, 0}, {}, false},
-                                           SafeCellCase{{10, 29}, {}, false},
-                                           SafeCellCase{{10, 10}, {{11, 11}}, false},
-                                           SafeCellCase{{10, 10}, {{10, 10}}, false},
-                                           SafeCellCase{{10, 10}, {{9, 9}}, false},
-                                           SafeCellCase{{10, 10}, {{12, 10}, {10, 8}}, true},
-                                           // the snake's own cells inside the block do not count
-                                           SafeCellCase{{9, 14}, {}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    PowerFruit, PowerFruitSafeCellTest,
+    ::testing::Values(SafeCellCase{{1, 1}, {}, true}, SafeCellCase{{18, 28}, {}, true},
+                      SafeCellCase{{0, 10}, {}, false}, SafeCellCase{{19, 10}, {}, false},
+                      SafeCellCase{{10, 0}, {}, false}, SafeCellCase{{10, 29}, {}, false},
+                      SafeCellCase{{10, 10}, {{11, 11}}, false},
+                      SafeCellCase{{10, 10}, {{10, 10}}, false},
+                      SafeCellCase{{10, 10}, {{9, 9}}, false},
+                      SafeCellCase{{10, 10}, {{12, 10}, {10, 8}}, true},
+                      // the snake's own cells inside the block do not count
+                      SafeCellCase{{9, 14}, {}, true}));
 
 TEST_F(PowerFruitTest, AWideFruitLiesOnlyWhereItsBlockIsFree) {
   // Free cells: row 0 (no block fits there) and a 3 x 3 block around (10, 10) that also holds a
@@ -241,7 +242,8 @@ TEST_F(PowerFruitTest, AWideFruitLiesOnlyWhereItsBlockIsFree) {
   EXPECT_EQ(other_cells.size(), keep.size() - 1) << "the other types use every free cell";
 }
 
-// ---- Type choice ---------------------------------------------------------------------------------
+// ---- Type choice
+// ---------------------------------------------------------------------------------
 
 struct ShareCase {
   const char* name;
@@ -275,8 +277,11 @@ TEST_P(PowerFruitShareTest, TypesComeInTheirWeights) {
   }
   EXPECT_EQ(count.count("wide"), c.wide_offered ? 1u : 0u);
   EXPECT_EQ(count.size(), c.wide_offered ? 5u : 4u) << "no other type";
-  const std::map<std::string, int> weight = {
-      {"purple", 25}, {"yellow", 35}, {"blink", 15}, {"green", 25}, {"wide", c.wide_offered ? 15 : 0}};
+  const std::map<std::string, int> weight = {{"purple", 25},
+                                             {"yellow", 35},
+                                             {"blink", 15},
+                                             {"green", 25},
+                                             {"wide", c.wide_offered ? 15 : 0}};
   const double total = c.wide_offered ? 115.0 : 100.0;
   for (const auto& [type, w] : weight) {
     // About three standard deviations; one weight off by ten moves a share by about 0.09.
@@ -298,17 +303,18 @@ TEST_F(PowerFruitTest, TheDrawWalksTheWeightsInTheirOrder) {
     std::uint64_t r;
     const char* type;
   };
-  for (const Boundary& b : {Boundary{0, "purple"}, Boundary{24, "purple"}, Boundary{25, "yellow"},
-                            Boundary{59, "yellow"}, Boundary{60, "blink"}, Boundary{74, "blink"},
-                            Boundary{75, "green"}, Boundary{99, "green"}, Boundary{100, "wide"},
-                            Boundary{114, "wide"}}) {
+  for (const Boundary& b :
+       {Boundary{0, "purple"}, Boundary{24, "purple"}, Boundary{25, "yellow"},
+        Boundary{59, "yellow"}, Boundary{60, "blink"}, Boundary{74, "blink"}, Boundary{75, "green"},
+        Boundary{99, "green"}, Boundary{100, "wide"}, Boundary{114, "wide"}}) {
     SCOPED_TRACE(b.r);
     m.mutable_round().rng.reseed(seed_with_first_output(b.r));
     EXPECT_STREQ(power_fruit_kind_name(m.run_rule(&Round::_pick_power_fruit_type, true)), b.type);
   }
 }
 
-// ---- Lifetime and protection ---------------------------------------------------------------------
+// ---- Lifetime and protection
+// ---------------------------------------------------------------------
 
 TEST_F(PowerFruitTest, LiesFiveToEightSeconds) {
   still_board();
@@ -358,15 +364,16 @@ TEST_P(PowerFruitProtectTest, AtTheEndOfTheLifetime) {
 
 INSTANTIATE_TEST_SUITE_P(
     PowerFruit, PowerFruitProtectTest,
-    ::testing::Values(ProtectCase{"OneAhead", DIR_RIGHT, {}, {10, 15}, true},
-                      ProtectCase{"ThreeAhead", DIR_RIGHT, {}, {12, 15}, true},
-                      ProtectCase{"FourAhead", DIR_RIGHT, {}, {13, 15}, false},
-                      ProtectCase{"BesideTheLine", DIR_RIGHT, {}, {10, 16}, false},
-                      ProtectCase{"Behind", DIR_RIGHT, {}, {6, 15}, false},
-                      ProtectCase{"TwoAheadMovingUp", DIR_UP, {}, {9, 13}, true},
-                      ProtectCase{"ThreeAheadMovingDownInAnotherColumn", DIR_DOWN, {}, {10, 18}, false},
-                      ProtectCase{"TheLastMoveCountsNotTheQueue", DIR_RIGHT, {DIR_UP}, {12, 15}, true},
-                      ProtectCase{"AheadOfTheQueuedTurnOnly", DIR_RIGHT, {DIR_UP}, {9, 13}, false}),
+    ::testing::Values(
+        ProtectCase{"OneAhead", DIR_RIGHT, {}, {10, 15}, true},
+        ProtectCase{"ThreeAhead", DIR_RIGHT, {}, {12, 15}, true},
+        ProtectCase{"FourAhead", DIR_RIGHT, {}, {13, 15}, false},
+        ProtectCase{"BesideTheLine", DIR_RIGHT, {}, {10, 16}, false},
+        ProtectCase{"Behind", DIR_RIGHT, {}, {6, 15}, false},
+        ProtectCase{"TwoAheadMovingUp", DIR_UP, {}, {9, 13}, true},
+        ProtectCase{"ThreeAheadMovingDownInAnotherColumn", DIR_DOWN, {}, {10, 18}, false},
+        ProtectCase{"TheLastMoveCountsNotTheQueue", DIR_RIGHT, {DIR_UP}, {12, 15}, true},
+        ProtectCase{"AheadOfTheQueuedTurnOnly", DIR_RIGHT, {DIR_UP}, {9, 13}, false}),
     [](const ::testing::TestParamInfo<ProtectCase>& info) { return info.param.name; });
 
 TEST_F(PowerFruitTest, AProtectedFruitGoesAtTheFirstRecheckAfterTheSnakeTurnsAway) {
@@ -376,7 +383,8 @@ TEST_F(PowerFruitTest, AProtectedFruitGoesAtTheFirstRecheckAfterTheSnakeTurnsAwa
   m.mutable_round().power_fruit_despawn_timer.set_period(1.0);
   m.mutable_round().start_timer(m.mutable_round().power_fruit_despawn_timer);
   game.runner.advance(1.05);
-  EXPECT_TRUE(m.mutable_round().power_fruit.has_value()) << "3 cells ahead at the end of its lifetime";
+  EXPECT_TRUE(m.mutable_round().power_fruit.has_value())
+      << "3 cells ahead at the end of its lifetime";
   game.runner.advance(0.4);  // two re-checks, at 1.2 s and 1.4 s
   EXPECT_TRUE(m.mutable_round().power_fruit.has_value());
   m.mutable_round().direction_queue = {DIR_UP};
@@ -388,7 +396,8 @@ TEST_F(PowerFruitTest, AProtectedFruitGoesAtTheFirstRecheckAfterTheSnakeTurnsAwa
   EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
 }
 
-// ---- Eating --------------------------------------------------------------------------------------
+// ---- Eating
+// --------------------------------------------------------------------------------------
 
 struct EatCase {
   PowerFruitKind kind;
@@ -417,18 +426,21 @@ TEST_P(PowerFruitEatTest, ScoresTimesTheMultiplierBeforeItsEffect) {
   EXPECT_EQ(m.mutable_round().score, 7 + c.points);
   EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
   EXPECT_FALSE(m.mutable_round().power_fruit_despawn_timer.running());
-  EXPECT_EQ(m.mutable_round().snake.size(), 4u) << "grown by one (a purple fruit never cuts below 4)";
-  ASSERT_EQ(m.mutable_round().food_list.size(), 1u) << "the ordinary fruit stays, and none is added";
+  EXPECT_EQ(m.mutable_round().snake.size(), 4u)
+      << "grown by one (a purple fruit never cuts below 4)";
+  ASSERT_EQ(m.mutable_round().food_list.size(), 1u)
+      << "the ordinary fruit stays, and none is added";
   EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{10, 15}));
   EXPECT_EQ(m.mutable_round().base_speed, base) << "no speed step";
 }
 
-INSTANTIATE_TEST_SUITE_P(PowerFruit, PowerFruitEatTest,
-                         ::testing::Values(EatCase{PowerFruitKind::PURPLE, 0, 5}, EatCase{PowerFruitKind::PURPLE, 2, 15},
-                                           EatCase{PowerFruitKind::YELLOW, 0, 10}, EatCase{PowerFruitKind::YELLOW, 1, 20},
-                                           EatCase{PowerFruitKind::BLINK, 0, 10}, EatCase{PowerFruitKind::BLINK, 2, 30},
-                                           EatCase{PowerFruitKind::GREEN, 1, 20}, EatCase{PowerFruitKind::WIDE, 0, 10},
-                                           EatCase{PowerFruitKind::WIDE, 1, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    PowerFruit, PowerFruitEatTest,
+    ::testing::Values(EatCase{PowerFruitKind::PURPLE, 0, 5}, EatCase{PowerFruitKind::PURPLE, 2, 15},
+                      EatCase{PowerFruitKind::YELLOW, 0, 10},
+                      EatCase{PowerFruitKind::YELLOW, 1, 20}, EatCase{PowerFruitKind::BLINK, 0, 10},
+                      EatCase{PowerFruitKind::BLINK, 2, 30}, EatCase{PowerFruitKind::GREEN, 1, 20},
+                      EatCase{PowerFruitKind::WIDE, 0, 10}, EatCase{PowerFruitKind::WIDE, 1, 20}));
 
 class PowerFruitPurpleTest : public PowerFruitTest,
                              public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -456,7 +468,9 @@ struct EffectCase {
   bool Round::*flag;
   RoundTimer Round::*timer;
   double duration;
-  friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << power_fruit_kind_name(c.kind); }
+  friend void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << power_fruit_kind_name(c.kind);
+  }
 };
 
 class PowerFruitEffectTest : public PowerFruitTest,
@@ -475,24 +489,31 @@ TEST_P(PowerFruitEffectTest, EatenAgainItRestartsFromTheFullDuration) {
   m._on_tick();
 
   EXPECT_TRUE(m.round().*c.flag);
-  EXPECT_DOUBLE_EQ(m.time_left(m.round().*c.timer), c.duration) << "a fresh period, not the rest added";
+  EXPECT_DOUBLE_EQ(m.time_left(m.round().*c.timer), c.duration)
+      << "a fresh period, not the rest added";
   const double floor = m.run_rule(&Round::_speed_floor);
   const double expected_interval =
-      m.mutable_round().phase_mode_active ? floor : std::max(floor, m.mutable_round().base_speed / GREEN_SPEED_MULT);
+      m.mutable_round().phase_mode_active
+          ? floor
+          : std::max(floor, m.mutable_round().base_speed / GREEN_SPEED_MULT);
   EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), expected_interval);
   game.runner.advance(c.duration - 0.1);
   EXPECT_TRUE(m.round().*c.flag);
   game.runner.advance(0.2);
   EXPECT_FALSE(m.round().*c.flag);
-  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed) << "back to the normal speed";
+  EXPECT_DOUBLE_EQ(m.mutable_round().move_timer.period(), m.mutable_round().base_speed)
+      << "back to the normal speed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PowerFruit, PowerFruitEffectTest,
-    ::testing::Values(EffectCase{PowerFruitKind::BLINK, &Round::phase_mode_active, &Round::phase_mode_timer, 10.0},
-                      EffectCase{PowerFruitKind::GREEN, &Round::speed_boost_active, &Round::speed_boost_timer, 5.0}));
+    ::testing::Values(EffectCase{PowerFruitKind::BLINK, &Round::phase_mode_active,
+                                 &Round::phase_mode_timer, 10.0},
+                      EffectCase{PowerFruitKind::GREEN, &Round::speed_boost_active,
+                                 &Round::speed_boost_timer, 5.0}));
 
-// ---- End of ghost mode ---------------------------------------------------------------------------
+// ---- End of ghost mode
+// ---------------------------------------------------------------------------
 
 struct GhostEndCase {
   const char* name;
@@ -532,18 +553,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GhostEndCase{"Clear", classic_snake(), DIR_RIGHT, 0, {}, false},
         GhostEndCase{"HeadOnABodyCell", HEAD_ON_BODY, DIR_RIGHT, 0, {}, true},
-        GhostEndCase{"HeadOnTheTailCell", {{5, 5}, {5, 6}, {6, 6}, {6, 5}, {5, 5}}, DIR_UP, 0, {}, true},
+        GhostEndCase{
+            "HeadOnTheTailCell", {{5, 5}, {5, 6}, {6, 6}, {6, 5}, {5, 5}}, DIR_UP, 0, {}, true},
         GhostEndCase{"HeadOnAnObstacle", classic_snake(), DIR_RIGHT, 0, {{9, 15}}, true},
         GhostEndCase{"SideCellOnAnObstacle", classic_snake(), DIR_RIGHT, 1, {{9, 16}}, true},
-        GhostEndCase{"SideCellOnABodyCell", {{10, 10}, {9, 10}, {9, 11}, {10, 11}, {11, 11}},
-                     DIR_RIGHT, 1, {}, true},
+        GhostEndCase{"SideCellOnABodyCell",
+                     {{10, 10}, {9, 10}, {9, 11}, {10, 11}, {11, 11}},
+                     DIR_RIGHT,
+                     1,
+                     {},
+                     true},
         GhostEndCase{"SecondSideCellOnAnObstacle", classic_snake(), DIR_RIGHT, 2, {{9, 14}}, true},
-        GhostEndCase{"SideCellBeyondTheWall", {{10, 29}, {9, 29}, {8, 29}}, DIR_RIGHT, 1, {}, false},
-        GhostEndCase{"ObstacleOnlyUnderABodySideCell", classic_snake(), DIR_RIGHT, 1, {{8, 16}},
-                     false}),
+        GhostEndCase{
+            "SideCellBeyondTheWall", {{10, 29}, {9, 29}, {8, 29}}, DIR_RIGHT, 1, {}, false},
+        GhostEndCase{
+            "ObstacleOnlyUnderABodySideCell", classic_snake(), DIR_RIGHT, 1, {{8, 16}}, false}),
     [](const ::testing::TestParamInfo<GhostEndCase>& info) { return info.param.name; });
 
-TEST_F(PowerFruitTest, ProlongedGhostModeShowsOneSecondAndEndsAtTheFirstRecheckAfterTheHeadIsClear) {
+TEST_F(PowerFruitTest,
+       ProlongedGhostModeShowsOneSecondAndEndsAtTheFirstRecheckAfterTheHeadIsClear) {
   game.set_board(HEAD_ON_BODY, DIR_RIGHT);
   m.mutable_round().move_timer.stop();
   m.mutable_round().phase_mode_active = true;
@@ -556,7 +584,8 @@ TEST_F(PowerFruitTest, ProlongedGhostModeShowsOneSecondAndEndsAtTheFirstRecheckA
 
   m._on_tick();  // to (7, 5): clear of the body
   ASSERT_EQ(m.mutable_round().snake.front(), (Cell{7, 5}));
-  EXPECT_TRUE(m.mutable_round().phase_mode_active) << "ghost mode ends at a re-check, not at the move";
+  EXPECT_TRUE(m.mutable_round().phase_mode_active)
+      << "ghost mode ends at a re-check, not at the move";
   game.runner.advance(0.1);
   EXPECT_TRUE(m.mutable_round().phase_mode_active);
   game.runner.advance(0.1);  // past 0.9 s

@@ -44,7 +44,8 @@ TEST_P(RottenEatTest, ScoresUntilThirtyThreeSecondsThenCostsThree) {
   m.mutable_round().score = 2;
   game.add_fruit({10, 15}, c.age);
   EXPECT_EQ(m.run_rule(&Round::_is_food_rotten, m.mutable_round().food_list[0]), c.rotten);
-  const std::vector<Cell> rotten_cells = c.rotten ? std::vector<Cell>{{10, 15}} : std::vector<Cell>{};
+  const std::vector<Cell> rotten_cells =
+      c.rotten ? std::vector<Cell>{{10, 15}} : std::vector<Cell>{};
   EXPECT_EQ(m.run_rule(&Round::_rotten_food_positions), rotten_cells);
   const double base = m.mutable_round().base_speed;
 
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Rotten, RottenEatTest,
                                            AgeCase{42.9, true, true},
                                            AgeCase{600.0, false, false}));
 
-// ---- Expiry --------------------------------------------------------------------------------------
+// ---- Expiry
+// --------------------------------------------------------------------------------------
 
 struct ExpiryCase {
   const char* name;
@@ -91,21 +93,22 @@ TEST_P(RottenExpiryTest, AtTheStartOfTheTick) {
 
   ASSERT_FALSE(m.mutable_round().game_over);
   EXPECT_EQ(has_fruit_of_age(c.age), c.stays);
-  EXPECT_EQ(m.mutable_round().food_list.size(), c.stays ? 1u : 3u) << "a removal fills the list up to the count";
+  EXPECT_EQ(m.mutable_round().food_list.size(), c.stays ? 1u : 3u)
+      << "a removal fills the list up to the count";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rotten, RottenExpiryTest,
-    ::testing::Values(ExpiryCase{"TwoAhead", {11, 15}, 43.0, {}, true, true},
-                      ExpiryCase{"ThreeAhead", {12, 15}, 43.0, {}, true, true},
-                      ExpiryCase{"FourAhead", {13, 15}, 43.0, {}, true, false},
-                      ExpiryCase{"OneToTheSide", {10, 16}, 43.0, {}, true, false},
-                      ExpiryCase{"Behind", {5, 15}, 43.0, {}, true, false},
-                      ExpiryCase{"JustYoungerThanTheLifetime", {13, 15}, 42.9, {}, true, true},
-                      ExpiryCase{"TheLastMoveCountsNotTheQueuedTurn", {11, 15}, 43.0, {DIR_UP},
-                                 true, true},
-                      ExpiryCase{"AheadOfTheQueuedTurnOnly", {9, 13}, 43.0, {DIR_UP}, true, false},
-                      ExpiryCase{"OptionOffNeverRots", {13, 15}, 600.0, {}, false, true}),
+    ::testing::Values(
+        ExpiryCase{"TwoAhead", {11, 15}, 43.0, {}, true, true},
+        ExpiryCase{"ThreeAhead", {12, 15}, 43.0, {}, true, true},
+        ExpiryCase{"FourAhead", {13, 15}, 43.0, {}, true, false},
+        ExpiryCase{"OneToTheSide", {10, 16}, 43.0, {}, true, false},
+        ExpiryCase{"Behind", {5, 15}, 43.0, {}, true, false},
+        ExpiryCase{"JustYoungerThanTheLifetime", {13, 15}, 42.9, {}, true, true},
+        ExpiryCase{"TheLastMoveCountsNotTheQueuedTurn", {11, 15}, 43.0, {DIR_UP}, true, true},
+        ExpiryCase{"AheadOfTheQueuedTurnOnly", {9, 13}, 43.0, {DIR_UP}, true, false},
+        ExpiryCase{"OptionOffNeverRots", {13, 15}, 600.0, {}, false, true}),
     [](const ::testing::TestParamInfo<ExpiryCase>& info) { return info.param.name; });
 
 struct ProtectedCase {
@@ -114,7 +117,8 @@ struct ProtectedCase {
   bool eaten;
 };
 
-class RottenProtectedTest : public RottenTest, public ::testing::WithParamInterface<ProtectedCase> {};
+class RottenProtectedTest : public RottenTest,
+                            public ::testing::WithParamInterface<ProtectedCase> {};
 
 TEST_P(RottenProtectedTest, TwoCellsAheadAtFortyThreeSeconds) {
   const ProtectedCase& c = GetParam();
@@ -159,7 +163,8 @@ TEST_F(RottenTest, TwoExpiringTogetherAreFollowedByOneFill) {
   m._on_tick();
 
   ASSERT_EQ(m.mutable_round().food_list.size(), 5u) << "filled up to the count, once";
-  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{4, 4})) << "the remaining fruit keep their order";
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{4, 4}))
+      << "the remaining fruit keep their order";
   EXPECT_EQ(m.mutable_round().food_list[1].pos, (Cell{6, 6}));
   EXPECT_FALSE(has_fruit_of_age(50.0));
   EXPECT_FALSE(has_fruit_of_age(43.0));

@@ -53,7 +53,8 @@ std::string state_of(const Round& r) {
       << "," << r.direction.y << " snake";
   for (Cell c : r.snake) out << " " << c.x << "," << c.y;
   out << " food";
-  for (const FoodItem& f : r.food_list) out << " " << f.pos.x << "," << f.pos.y << "@" << f.spawn_time;
+  for (const FoodItem& f : r.food_list)
+    out << " " << f.pos.x << "," << f.pos.y << "@" << f.spawn_time;
   if (r.power_fruit) out << " power " << power_fruit_kind_name(r.power_fruit->type);
   if (r.mouse) out << " mouse " << r.mouse->pos.x << "," << r.mouse->pos.y;
   out << " wide " << r.wide_level << " ghost " << r.phase_mode_active << " door " << r.door_open;

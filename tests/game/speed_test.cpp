@@ -69,7 +69,8 @@ TEST_P(SpeedFloorTest, FruitsNeededToReachTheFloor) {
   while (m.mutable_round().base_speed > floor + 1e-12 && eaten < 100) {
     eat_fresh_fruits(game, 1);
     ++eaten;
-    ASSERT_GE(m.mutable_round().base_speed, floor - 1e-12) << "below the floor after fruit " << eaten;
+    ASSERT_GE(m.mutable_round().base_speed, floor - 1e-12)
+        << "below the floor after fruit " << eaten;
   }
   EXPECT_EQ(eaten, row.fruits_to_floor);
   eat_fresh_fruits(game, 1);
@@ -149,7 +150,8 @@ struct DistanceCase {
 class DistanceToWallTest : public GameTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(DistanceToWallTest, CellsBetweenTheHeadAndTheEdge) {
-  EXPECT_EQ(m.run_rule(&Round::_distance_to_wall, GetParam().head, GetParam().dir), GetParam().distance);
+  EXPECT_EQ(m.run_rule(&Round::_distance_to_wall, GetParam().head, GetParam().dir),
+            GetParam().distance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +169,8 @@ TEST_F(GameTest, TheSlowDownFollowsTheDirectionOfTheLastMove) {
   EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12 / 0.55, 1e-9);
   m.mutable_round().direction_queue = {DIR_DOWN};
   m.run_rule(&Round::_apply_effective_speed);
-  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12 / 0.55, 1e-9) << "queued turns are not looked at";
+  EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12 / 0.55, 1e-9)
+      << "queued turns are not looked at";
   m._on_tick();  // head (18, 16) moving down, far from the bottom
   EXPECT_NEAR(m.mutable_round().move_timer.period(), 0.12, 1e-9);
 }
@@ -196,7 +199,8 @@ TEST_P(SafeDoorTest, FullSpeedTowardTheOpenDoor) {
   m.mutable_round().door_row = door_row;
   m.mutable_round().base_speed = 0.12;
   m.run_rule(&Round::_apply_effective_speed);
-  EXPECT_EQ(m.run_rule(&Round::_is_safe_door_ahead, m.mutable_round().snake.front(), DIR_RIGHT), !c.slowed);
+  EXPECT_EQ(m.run_rule(&Round::_is_safe_door_ahead, m.mutable_round().snake.front(), DIR_RIGHT),
+            !c.slowed);
   EXPECT_NEAR(m.mutable_round().move_timer.period(), c.slowed ? 0.30 : 0.12, 1e-9);
 }
 

@@ -69,10 +69,12 @@ TEST_P(CollisionTest, OneMove) {
     EXPECT_TRUE(m.mutable_round().game_over);
     ASSERT_TRUE(m.round().last_end_game_cause.has_value());
     EXPECT_STREQ(death_cause_name(*m.round().last_end_game_cause), c.cause->c_str());
-    EXPECT_EQ(m.mutable_round().snake, before) << "a death leaves the snake as it was before the move";
+    EXPECT_EQ(m.mutable_round().snake, before)
+        << "a death leaves the snake as it was before the move";
     EXPECT_FALSE(m.mutable_round().move_timer.running());
   } else {
-    EXPECT_FALSE(m.mutable_round().game_over) << "died of " << death_cause_name(m.round().last_end_game_cause.value_or(DeathCause::WALL));
+    EXPECT_FALSE(m.mutable_round().game_over)
+        << "died of " << death_cause_name(m.round().last_end_game_cause.value_or(DeathCause::WALL));
     std::vector<Cell> expected{c.head};
     expected.insert(expected.end(), before.begin(), before.end() - 1);
     EXPECT_EQ(m.mutable_round().snake, expected);
@@ -130,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameTest, EndOfGameStopsThePlayTimersAndClearsTheEffects) {
   game.set_board({{19, 7}, {18, 7}, {17, 7}}, DIR_RIGHT);
   Round& r = m.mutable_round();
-  RoundTimer* stopped[] = {&r.move_timer,        &r.power_fruit_spawn_timer, &r.power_fruit_despawn_timer,
-                           &r.phase_mode_timer,  &r.speed_boost_timer,       &r.wide_timer,
-                           &r.mouse_spawn_timer, &r.mouse_move_timer};
+  RoundTimer* stopped[] = {
+      &r.move_timer,        &r.power_fruit_spawn_timer, &r.power_fruit_despawn_timer,
+      &r.phase_mode_timer,  &r.speed_boost_timer,       &r.wide_timer,
+      &r.mouse_spawn_timer, &r.mouse_move_timer};
   for (RoundTimer* t : stopped) r.start_timer(*t);
   m.mutable_round().start_timer(m.mutable_round().door_reenter_timer);
   m.mutable_round().power_fruit = PowerFruit{{3, 3}, PowerFruitKind::YELLOW};
@@ -168,7 +171,8 @@ TEST_F(GameTest, TakesOneQueuedTurnPerTick) {
   EXPECT_EQ(m.mutable_round().snake.front(), (Cell{8, 14}));
   EXPECT_TRUE(m.mutable_round().direction_queue.empty());
   m._on_tick();
-  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{7, 14})) << "with an empty queue the direction stays";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{7, 14}))
+      << "with an empty queue the direction stays";
 }
 
 struct FreshFruitCase {
@@ -200,7 +204,8 @@ TEST_P(FreshFruitTest, GrowsScoresStepsTheSpeedAndReplacesTheFruit) {
   EXPECT_NEAR(m.mutable_round().move_timer.period(), base - SPEED_STEP, 1e-12);
   ASSERT_EQ(m.mutable_round().food_list.size(), 1u) << "one replacement fruit";
   const auto covered = m.run_rule(&Round::_snake_occupied_set);
-  EXPECT_EQ(covered.count(m.mutable_round().food_list[0].pos), 0u) << "the replacement lies off the snake";
+  EXPECT_EQ(covered.count(m.mutable_round().food_list[0].pos), 0u)
+      << "the replacement lies off the snake";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tick, FreshFruitTest,

@@ -34,15 +34,16 @@ TEST_P(WidePerpOffsetsTest, RightHandSideFirst) {
   EXPECT_EQ(m.run_rule(&Round::_wide_perp_offsets, GetParam().dir), GetParam().offsets);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wide, WidePerpOffsetsTest,
-    ::testing::Values(PerpCase{DIR_RIGHT, 1, {{0, 1}}}, PerpCase{DIR_LEFT, 1, {{0, -1}}},
-                      PerpCase{DIR_DOWN, 1, {{-1, 0}}}, PerpCase{DIR_UP, 1, {{1, 0}}},
-                      PerpCase{DIR_RIGHT, 2, {{0, 1}, {0, -1}}},
-                      PerpCase{DIR_LEFT, 2, {{0, -1}, {0, 1}}},
-                      PerpCase{DIR_DOWN, 2, {{-1, 0}, {1, 0}}},
-                      PerpCase{DIR_UP, 2, {{1, 0}, {-1, 0}}}, PerpCase{DIR_UP, 0, {}},
-                      PerpCase{{0, 0}, 2, {}}));
+INSTANTIATE_TEST_SUITE_P(Wide, WidePerpOffsetsTest,
+                         ::testing::Values(PerpCase{DIR_RIGHT, 1, {{0, 1}}},
+                                           PerpCase{DIR_LEFT, 1, {{0, -1}}},
+                                           PerpCase{DIR_DOWN, 1, {{-1, 0}}},
+                                           PerpCase{DIR_UP, 1, {{1, 0}}},
+                                           PerpCase{DIR_RIGHT, 2, {{0, 1}, {0, -1}}},
+                                           PerpCase{DIR_LEFT, 2, {{0, -1}, {0, 1}}},
+                                           PerpCase{DIR_DOWN, 2, {{-1, 0}, {1, 0}}},
+                                           PerpCase{DIR_UP, 2, {{1, 0}, {-1, 0}}},
+                                           PerpCase{DIR_UP, 0, {}}, PerpCase{{0, 0}, 2, {}}));
 
 // ---- Segment directions ------------------------------------------------------------------------
 
@@ -72,12 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentDirCase{"CornerSegment", BENT, 1, DIR_UP, DIR_LEFT},
         SegmentDirCase{"TailTakesTheSegmentInFront", BENT, 3, DIR_UP, DIR_LEFT},
         SegmentDirCase{"TailOfAStraightSnake", classic_snake(), 2, DIR_RIGHT, DIR_RIGHT},
-        SegmentDirCase{"StackedCellsTakeTheSegmentInFront", {{5, 5}, {4, 5}, {4, 5}, {4, 5}}, 2,
-                       DIR_UP, DIR_RIGHT},
+        SegmentDirCase{"StackedCellsTakeTheSegmentInFront",
+                       {{5, 5}, {4, 5}, {4, 5}, {4, 5}},
+                       2,
+                       DIR_UP,
+                       DIR_RIGHT},
         SegmentDirCase{"AOneCellSnakeTakesTheDirection", {{5, 5}}, 0, DIR_DOWN, DIR_DOWN},
-        SegmentDirCase{"AllStackedTakeTheDirection", {{5, 5}, {5, 5}, {5, 5}}, 2, DIR_LEFT, DIR_LEFT},
+        SegmentDirCase{
+            "AllStackedTakeTheDirection", {{5, 5}, {5, 5}, {5, 5}}, 2, DIR_LEFT, DIR_LEFT},
         // Across a ghost-mode wrap the segment takes the unit direction of travel.
-        SegmentDirCase{"SeamAcrossTheSideEdges", {{0, 7}, {19, 7}, {18, 7}}, 0, DIR_RIGHT, DIR_RIGHT},
+        SegmentDirCase{
+            "SeamAcrossTheSideEdges", {{0, 7}, {19, 7}, {18, 7}}, 0, DIR_RIGHT, DIR_RIGHT},
         SegmentDirCase{"SeamAcrossTheTopAndBottom", {{4, 29}, {4, 0}, {4, 1}}, 0, DIR_UP, DIR_UP}),
     [](const ::testing::TestParamInfo<SegmentDirCase>& info) { return info.param.name; });
 
@@ -140,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 7}, {0, 8}, {19, 7}, {19, 8}, {18, 7}, {18, 8}}}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
 
-// ---- How wide at the head --------------------------------------------------------------------------
+// ---- How wide at the head
+// --------------------------------------------------------------------------
 
 struct SafeLevelCase {
   const char* name;
@@ -179,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         SafeLevelCase{"DiagonalObstacleDoesNotCount", {10, 10}, DIR_DOWN, {{11, 11}, {9, 9}}, 2}),
     [](const ::testing::TestParamInfo<SafeLevelCase>& info) { return info.param.name; });
 
-// ---- Widening ------------------------------------------------------------------------------------
+// ---- Widening
+// ------------------------------------------------------------------------------------
 
 struct WidenCase {
   const char* name;
@@ -219,8 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         WidenCase{"LevelOneToTwo", classic_snake(), DIR_RIGHT, 1, false, {10, 15}, 2},
         WidenCase{"LevelTwoStaysTwo", classic_snake(), DIR_RIGHT, 2, false, {10, 15}, 2},
         // Along row 0 the cell above the head is off the board: the side cell eats, no level.
-        WidenCase{"AlongRowZeroStaysAtOne", {{9, 0}, {8, 0}, {7, 0}}, DIR_RIGHT, 1, false, {10, 1}, 1},
-        WidenCase{"AlongRowOneReachesTwo", {{9, 1}, {8, 1}, {7, 1}}, DIR_RIGHT, 1, false, {10, 1}, 2},
+        WidenCase{
+            "AlongRowZeroStaysAtOne", {{9, 0}, {8, 0}, {7, 0}}, DIR_RIGHT, 1, false, {10, 1}, 1},
+        WidenCase{
+            "AlongRowOneReachesTwo", {{9, 1}, {8, 1}, {7, 1}}, DIR_RIGHT, 1, false, {10, 1}, 2},
         // In ghost mode the right-hand cell may lie off the board: the level does not fall.
         WidenCase{"NeverFalls", {{10, 0}, {11, 0}, {12, 0}}, DIR_LEFT, 1, true, {9, 0}, 1}),
     [](const ::testing::TestParamInfo<WidenCase>& info) { return info.param.name; });
@@ -232,7 +242,8 @@ TEST_F(WideTest, MultiplierIsOneMoreThanTheLevel) {
   }
 }
 
-// ---- End and level change ------------------------------------------------------------------------
+// ---- End and level change
+// ------------------------------------------------------------------------
 
 TEST_F(WideTest, EndsThirtySecondsAfterTheLastWideFruit) {
   game.set_board(classic_snake(), DIR_RIGHT);

@@ -89,7 +89,8 @@ TEST_P(DoorWallTest, OneMove) {
   if (c.outcome == Outcome::WALL) {
     EXPECT_EQ(m.round().last_end_game_cause, DeathCause::WALL);
   } else {
-    EXPECT_EQ(m.mutable_round().snake.front(), c.outcome == Outcome::WRAP ? c.wrapped_head : c.head + c.dir);
+    EXPECT_EQ(m.mutable_round().snake.front(),
+              c.outcome == Outcome::WRAP ? c.wrapped_head : c.head + c.dir);
   }
 }
 
@@ -125,10 +126,12 @@ TEST_F(DoorCrossingTest, AThreeCellSnakeLeavesInThreeStepsAtItsBaseInterval) {
   m.mutable_round().direction_queue = {DIR_UP};  // a turn pressed during the crossing
 
   game.runner.advance(0.08);
-  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 1) << "the next step waits for the movement timer";
+  EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 1)
+      << "the next step waits for the movement timer";
   game.runner.advance(0.10);
   EXPECT_EQ(m.mutable_round().door_crossing_ticks_elapsed, 2);
-  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{-2, 15}, {-1, 15}, {0, 15}})) << "straight on, no turn";
+  EXPECT_EQ(m.mutable_round().snake, (std::vector<Cell>{{-2, 15}, {-1, 15}, {0, 15}}))
+      << "straight on, no turn";
   EXPECT_TRUE(m.mutable_round().door_open) << "the door stays open until the snake is out";
   EXPECT_FALSE(m.mutable_round().door_crossing_paused);
 
@@ -254,7 +257,8 @@ TEST_P(DoorLevelChangeTest, SetsUpTheNextLevelWhenTheSnakeIsOut) {
   EXPECT_FALSE(m.mutable_round().speed_boost_active);
   EXPECT_FALSE(m.mutable_round().speed_boost_timer.running());
   if (test_mode) {
-    EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level) << "test mode lets a new mouse in at once";
+    EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level)
+        << "test mode lets a new mouse in at once";
   } else {
     EXPECT_FALSE(m.mutable_round().mouse.has_value());
     EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());
@@ -300,7 +304,8 @@ TEST_P(DoorReentryTest, AfterOneSecondFromTheOppositeWallAlongTheMiddleRow) {
 
   const Key turn = c.exit_dir == DIR_RIGHT ? Key::UP : Key::DOWN;
   m._on_input_event(key_press(turn));
-  ASSERT_FALSE(m.mutable_round().direction_queue.empty()) << "a turn pressed during the pause is queued";
+  ASSERT_FALSE(m.mutable_round().direction_queue.empty())
+      << "a turn pressed during the pause is queued";
 
   game.runner.advance(LEVEL_RELOAD_PAUSE_DURATION - 0.01);
   EXPECT_TRUE(m.mutable_round().door_crossing_paused);

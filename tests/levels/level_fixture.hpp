@@ -40,11 +40,13 @@ inline void open_door(Main& m, Cell exit_dir, int row) {
 inline int run_out_through_door(Main& m, int length = 3, int row_offset = 0,
                                 const std::function<void()>& after_each = {}) {
   const Cell dir = m.mutable_round().door_exit_dir;
-  m.mutable_round().snake = snake_behind({dir.x < 0 ? 0 : GRID_W - 1, m.mutable_round().door_row + row_offset}, dir, length);
+  m.mutable_round().snake = snake_behind(
+      {dir.x < 0 ? 0 : GRID_W - 1, m.mutable_round().door_row + row_offset}, dir, length);
   m.mutable_round().direction = dir;
   m.mutable_round().direction_queue.clear();
   int ticks = 0;
-  while (!m.mutable_round().door_crossing_paused && !m.mutable_round().game_over && ticks <= length) {
+  while (!m.mutable_round().door_crossing_paused && !m.mutable_round().game_over &&
+         ticks <= length) {
     m._on_tick();
     ++ticks;
     if (after_each) after_each();

@@ -75,7 +75,8 @@ TEST_P(LevelsObstacleTest, CountAndPlaces) {
     m.run_rule(&Round::_spawn_level_obstacles);
     ASSERT_EQ(static_cast<int>(m.mutable_round().obstacles.size()), c.count) << "draw " << i;
     const CellSet distinct(m.mutable_round().obstacles.begin(), m.mutable_round().obstacles.end());
-    ASSERT_EQ(distinct.size(), m.mutable_round().obstacles.size()) << "an obstacle drawn twice, draw " << i;
+    ASSERT_EQ(distinct.size(), m.mutable_round().obstacles.size())
+        << "an obstacle drawn twice, draw " << i;
     for (Cell o : m.mutable_round().obstacles) {
       ASSERT_TRUE(allowed.count(o)) << "obstacle at (" << o.x << ", " << o.y << ")";
     }
@@ -222,7 +223,8 @@ TEST_F(LevelsTest, AnOpenDoorStaysAsItIsWhileTheScoreMoves) {
   game.add_fruit({12, 15});
   m._on_tick();
   EXPECT_EQ(m.mutable_round().score, 82);
-  EXPECT_TRUE(m.mutable_round().food_list.empty()) << "a fruit eaten while the door is open is not replaced";
+  EXPECT_TRUE(m.mutable_round().food_list.empty())
+      << "a fruit eaten while the door is open is not replaced";
   EXPECT_TRUE(m.mutable_round().door_open);
   EXPECT_EQ(m.mutable_round().door_exit_dir, dir) << "no second door";
   EXPECT_EQ(m.mutable_round().door_row, row);
@@ -263,7 +265,8 @@ TEST_P(LevelsDoorMouseTest, WhenTheDoorOpens) {
     EXPECT_TRUE(m.mutable_round().mouse_appeared_this_level);
   } else if (c.on_board) {
     ASSERT_TRUE(m.mutable_round().mouse.has_value());
-    EXPECT_EQ(m.mutable_round().mouse->pos, (Cell{5, 5})) << "the mouse on the board stays the only one";
+    EXPECT_EQ(m.mutable_round().mouse->pos, (Cell{5, 5}))
+        << "the mouse on the board stays the only one";
   } else {
     EXPECT_FALSE(m.mutable_round().mouse.has_value());
     EXPECT_FALSE(m.mutable_round().mouse_move_timer.running());

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.hpp"
 #include "i18n/csv.hpp"
 #include "i18n/i18n.hpp"
 #include "platform/file_store.hpp"
 #include "platform/sdl_text.hpp"
-#include "core/utf8.hpp"
 
 namespace {
 
-bool needs_glyph(char32_t cp) { return cp >= 0x20 && cp != 0x7F; }
+bool needs_glyph(char32_t cp) {
+  return cp >= 0x20 && cp != 0x7F;
+}
 
 TEST(GlyphCoverage, EveryTextOfEveryLanguageHasItsGlyphs) {
   const auto csv = read_whole_file(VC_SOURCE_DIR "/locale/i18n.csv");

@@ -52,7 +52,8 @@ std::vector<std::int16_t> whole_decode(const std::string& path) {
 }
 
 // Reads `samples` samples from the stream in pieces of ever-changing sizes (in frames).
-std::vector<std::int16_t> read_in_pieces(Mp3Stream& s, std::size_t samples, int channels, bool loop) {
+std::vector<std::int16_t> read_in_pieces(Mp3Stream& s, std::size_t samples, int channels,
+                                         bool loop) {
   static constexpr std::size_t PIECES[] = {1, 37, 1024, 4099, 3, 512, 1151, 1153};
   std::vector<std::int16_t> out(samples);
   std::size_t at = 0;
@@ -68,7 +69,8 @@ std::vector<std::int16_t> read_in_pieces(Mp3Stream& s, std::size_t samples, int 
 }
 
 // The first sample where `got` differs from `whole` repeated, or -1.
-long first_difference(const std::vector<std::int16_t>& got, const std::vector<std::int16_t>& whole) {
+long first_difference(const std::vector<std::int16_t>& got,
+                      const std::vector<std::int16_t>& whole) {
   for (std::size_t i = 0; i < got.size(); ++i) {
     if (got[i] != whole[i % whole.size()]) return static_cast<long>(i);
   }

@@ -1,6 +1,8 @@
 // The real sound device on SDL's dummy driver (it mixes, but plays nowhere): music starts at once
 // from its compressed file, effects are decoded on load, and what cannot be decoded is not
 // loaded. The streamed music sounds like SDL_mixer's own decoding of the same file.
+#include "platform/sdl_audio.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/headless_platform.hpp"
-#include "platform/sdl_audio.hpp"
 #include "platform/sdl_mp3_stream.hpp"
 #include "tests/game/game_fixture.hpp"
 
@@ -55,8 +56,8 @@ TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeTheMixersOwnDecoding) {
     Mp3Stream stream;
     ASSERT_TRUE(stream.open(file.data(), file.size(), 44100, 2));
     std::vector<std::int16_t> ours(44100 * 2 * 400);
-    const std::size_t bytes = stream.read(reinterpret_cast<std::uint8_t*>(ours.data()),
-                                          ours.size() * 2, false);
+    const std::size_t bytes =
+        stream.read(reinterpret_cast<std::uint8_t*>(ours.data()), ours.size() * 2, false);
     Mix_Chunk* theirs = Mix_LoadWAV(path.c_str());
     ASSERT_NE(theirs, nullptr);
     // The same length to within a few MP3 frames (decoders differ in the padding they drop)...
@@ -74,14 +75,15 @@ TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeTheMixersOwnDecoding) {
 }
 
 TEST_F(SdlAudioTest, WhatIsNotAnMp3DoesNotDecode) {
-  for (const std::string& bytes : {std::string("ID3\x04\0\0\0\0\0\x7f", 10),
-                                   std::string(50000, '\xff'), std::string("RIFF....WAVE"),
-                                   std::string(4000, '\x55')}) {
+  for (const std::string& bytes :
+       {std::string("ID3\x04\0\0\0\0\0\x7f", 10), std::string(50000, '\xff'),
+        std::string("RIFF....WAVE"), std::string(4000, '\x55')}) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     EXPECT_FALSE(Mp3Stream::decodes(data, bytes.size())) << bytes.size() << " bytes";
   }
   EXPECT_FALSE(Mp3Stream::decodes(nullptr, 0));
-  const std::vector<std::uint8_t> real = read_file(platform_->asset_path("assets/music/GameTheme.mp3"));
+  const std::vector<std::uint8_t> real =
+      read_file(platform_->asset_path("assets/music/GameTheme.mp3"));
   EXPECT_TRUE(Mp3Stream::decodes(real.data(), real.size()));
 }
 

@@ -38,14 +38,14 @@ TEST_F(GamepadTest, TheLeftStickIsAnArrowForEachPush) {
     std::vector<Key> keys;
   };
   const Step steps[] = {
-      {8000, 0, {}},                       // a little off the centre: nothing
-      {30000, 0, {Key::RIGHT}},            // pushed
-      {32767, 4000, {}},                   // held there
-      {12000, 0, {}},                      // eased, not yet back at rest
-      {30000, 0, {}},                      // so pushing on is the same push
-      {20000, -31000, {Key::UP}},          // leaning up more than right
-      {0, 0, {}},                          // released
-      {0, -31000, {Key::UP}},              // a new push the same way turns again
+      {8000, 0, {}},               // a little off the centre: nothing
+      {30000, 0, {Key::RIGHT}},    // pushed
+      {32767, 4000, {}},           // held there
+      {12000, 0, {}},              // eased, not yet back at rest
+      {30000, 0, {}},              // so pushing on is the same push
+      {20000, -31000, {Key::UP}},  // leaning up more than right
+      {0, 0, {}},                  // released
+      {0, -31000, {Key::UP}},      // a new push the same way turns again
       {0, 0, {}},
       {-32768, 0, {Key::LEFT}},
       {0, 32767, {Key::DOWN}},

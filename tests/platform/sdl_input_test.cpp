@@ -1,9 +1,9 @@
 // From window coordinates to layout pixels, on ordinary and high-DPI displays: the game draws at
 // the renderer's full output size, and a click lands where it was drawn.
+#include "platform/sdl_input.hpp"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include "platform/sdl_input.hpp"
 
 namespace {
 

@@ -197,9 +197,8 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
   }
   SDL_RenderPresent(direct);
 
-  SdlCanvas canvas(renderer_, 1.0, [](const std::string& a) {
-    return std::string(VC_SOURCE_DIR "/") + a;
-  });
+  SdlCanvas canvas(renderer_, 1.0,
+                   [](const std::string& a) { return std::string(VC_SOURCE_DIR "/") + a; });
   // Twice over: the second painting comes from the kept scaled copies.
   for (int round = 0; round < 2; ++round) {
     canvas.clear(Color{20 / 255.0, 40 / 255.0, 60 / 255.0});
@@ -214,8 +213,8 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
         SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], frame->format, &want.r, &want.g,
                     &want.b, &want.a);
         const SDL_Color got = pixel(x, y);
-        worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g),
-                          std::abs(got.b - want.b)});
+        worst = std::max(
+            {worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
       }
     }
     // Blending a copy of the scaled picture rounds once more than blending it straight.

@@ -279,11 +279,14 @@ TEST_F(GameOverTest, SaveThatCannotBeWrittenStillStoresInMemory) {
 std::shared_ptr<TrackRecord> play_track(Main& m, Start how, const std::vector<int>& scores) {
   json list = json::array({"not an entry"});
   for (int s : scores) list.push_back(score_entry("T", s, 0));
-  auto other = TrackRecord::from_json(
-      {{"id", "trilha_1_1"}, {"name", "Other"}, {"phases", json::array()}});
-  auto track = TrackRecord::from_json(
-      {{"id", "trilha_5_7"},   {"name", "Hills"},  {"phases", json::array({json::object()})},
-       {"loop_enabled", true}, {"imported_at", 5}, {"scores", list}});
+  auto other =
+      TrackRecord::from_json({{"id", "trilha_1_1"}, {"name", "Other"}, {"phases", json::array()}});
+  auto track = TrackRecord::from_json({{"id", "trilha_5_7"},
+                                       {"name", "Hills"},
+                                       {"phases", json::array({json::object()})},
+                                       {"loop_enabled", true},
+                                       {"imported_at", 5},
+                                       {"scores", list}});
   m.track_library.imported_tracks = {other, track};
   start_game(m, how);
   m.active_track = track;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/main.hpp"
-#include "platform/headless_platform.hpp"
 #include "core/json_values.hpp"
+#include "platform/headless_platform.hpp"
 #include "tests/game/game_fixture.hpp"
 
 namespace vc_records_test {

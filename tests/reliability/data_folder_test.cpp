@@ -154,7 +154,9 @@ std::vector<FolderCase> folder_cases() {
          }
          return true;
        },
-       true, false, {},
+       true,
+       false,
+       {},
        [](Folder& s) {
          for (const char* f : DATA_FILES) {
            EXPECT_EQ(read_file(s.root + "/outside-" + f), "precious") << f;

@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Options, HostileOptionValue, ::testing::ValuesIn(option
 
 const json HOSTILE_ENTRY = {{"name", "Ana"}, {"score", 40}, {"time", NOON - 3600}, {"auto", false}};
 const json LEVEL = {{"name", "Lu"}, {"level", 3}, {"score", 30}, {"time", NOON - 3600}};
-const json SCORES_STORED = {
-    {"entries", json::array({HOSTILE_ENTRY})}, {"best_autoplay_score", 7}, {"level_scores", {LEVEL}}};
+const json SCORES_STORED = {{"entries", json::array({HOSTILE_ENTRY})},
+                            {"best_autoplay_score", 7},
+                            {"level_scores", {LEVEL}}};
 
 struct ScoreKeyCase {
   std::string key;

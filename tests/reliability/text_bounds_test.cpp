@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "tests/reliability/reliability_fixture.hpp"
 #include "tests/tracks/track_fixture.hpp"
@@ -22,7 +23,6 @@
 #include "ui/widgets/text_edit.hpp"
 #include "ui/widgets/text_layout.hpp"
 #include "ui/widgets/ui_root.hpp"
-#include "core/utf8.hpp"
 
 namespace vc_reliability_test {
 namespace {

@@ -77,7 +77,7 @@ TEST(WriteFaults, ASaveKeepsTheModeOfTheFileItReplaces) {
     ASSERT_TRUE(write_file_atomic(path, "{}"));
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     ASSERT_TRUE(write_file_atomic(path, R"({"food_count": 3})"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
     ::chmod(path.c_str(), 0600);

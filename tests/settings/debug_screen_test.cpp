@@ -177,7 +177,8 @@ TEST_P(TestModeRestartTest, ContinuousAutoplayNeverRestartsATestGame) {
   }
   m._end_game("wall");
   g.advance(AUTOPLAY_RESTART_DELAY + 0.05);
-  EXPECT_EQ(m.mutable_round().game_over, test_game) << "a new game started by itself: " << !m.mutable_round().game_over;
+  EXPECT_EQ(m.mutable_round().game_over, test_game)
+      << "a new game started by itself: " << !m.mutable_round().game_over;
   EXPECT_EQ(m.debug_test_mode, test_game);
 }
 

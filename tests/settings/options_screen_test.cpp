@@ -117,14 +117,15 @@ struct Switch {
   const char* key;
   bool OptionsStore::*field;
 };
-const Switch SWITCHES[] = {{"options_sound", &OptionsStore::sound_enabled},
-                           {"options_assisted", &OptionsStore::assisted_gameplay_enabled},
-                           {"options_power_fruits", &OptionsStore::power_fruits_enabled},
-                           {"options_wide_fruit", &OptionsStore::wide_fruit_enabled},
-                           {"options_rotten_fruits", &OptionsStore::rotten_fruits_enabled},
-                           {"options_mouse_hunt", &OptionsStore::mouse_hunt_enabled},
-                           {"options_levels", &OptionsStore::levels_enabled},
-                           {"options_autoplay_continuous", &OptionsStore::autoplay_auto_restart_enabled}};
+const Switch SWITCHES[] = {
+    {"options_sound", &OptionsStore::sound_enabled},
+    {"options_assisted", &OptionsStore::assisted_gameplay_enabled},
+    {"options_power_fruits", &OptionsStore::power_fruits_enabled},
+    {"options_wide_fruit", &OptionsStore::wide_fruit_enabled},
+    {"options_rotten_fruits", &OptionsStore::rotten_fruits_enabled},
+    {"options_mouse_hunt", &OptionsStore::mouse_hunt_enabled},
+    {"options_levels", &OptionsStore::levels_enabled},
+    {"options_autoplay_continuous", &OptionsStore::autoplay_auto_restart_enabled}};
 
 TEST_F(OptionsTest, SwitchesFlipOnlyTheirOwnValue) {
   ASSERT_TRUE(g.press("menu_options"));

@@ -1,13 +1,14 @@
 // Reading JSON into a pruned tree: what a shape keeps, what it leaves out, and the spans of lists
 // and objects, which must be their exact text whatever stands around them (white space, a byte
 // order mark, numbers read one character ahead, escapes, nesting).
+#include "tracks/pruned_json.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tracks/pruned_json.hpp"
 #include "tracks/track_record.hpp"
 
 namespace {
@@ -18,9 +19,8 @@ using Kind = JsonShape::Kind;
 const JsonShape LEAF{.kind = Kind::SCALAR};
 const JsonShape RAW{.kind = Kind::SPAN};
 const JsonShape LIST{.kind = Kind::ARRAY, .element = &LEAF, .max_elements = 2, .span = true};
-const JsonShape ROOT{.kind = Kind::OBJECT,
-                     .members = {{"a", &LEAF}, {"list", &LIST}},
-                     .other_members = &RAW};
+const JsonShape ROOT{
+    .kind = Kind::OBJECT, .members = {{"a", &LEAF}, {"list", &LIST}}, .other_members = &RAW};
 
 struct SpanCase {
   const char* name;
@@ -32,16 +32,26 @@ struct SpanCase {
 
 TEST(PrunedJson, KeepsWhatTheShapeNamesAndNotesExactSpans) {
   const std::vector<SpanCase> cases = {
-      {"Plain", R"({"a":1,"list":[1,2],"x":{"y":[3]}})", {{"a", 1}, {"list", {1, 2}}},
+      {"Plain",
+       R"({"a":1,"list":[1,2],"x":{"y":[3]}})",
+       {{"a", 1}, {"list", {1, 2}}},
        {{"list", "[1,2]"}, {"x", R"({"y":[3]})"}}},
-      {"WhiteSpaceAndABom", "\xEF\xBB\xBF { \"x\" :\n [ 1 , {\"z\":\"]\"} ] , \"a\" : \"t\" } ",
-       {{"a", "t"}}, {{"x", "[ 1 , {\"z\":\"]\"} ]"}}},
-      {"NumbersReadAhead", R"({"x":[10,-2.5e3],"list":[7,8,9,10]})", {{"list", {7, 8}}},
+      {"WhiteSpaceAndABom",
+       "\xEF\xBB\xBF { \"x\" :\n [ 1 , {\"z\":\"]\"} ] , \"a\" : \"t\" } ",
+       {{"a", "t"}},
+       {{"x", "[ 1 , {\"z\":\"]\"} ]"}}},
+      {"NumbersReadAhead",
+       R"({"x":[10,-2.5e3],"list":[7,8,9,10]})",
+       {{"list", {7, 8}}},
        {{"x", "[10,-2.5e3]"}, {"list", "[7,8,9,10]"}}},
-      {"EscapedQuotes", R"({"x":{"k\"}":"v\\"},"a":[1]})", {{"a", json::array()}},
+      {"EscapedQuotes",
+       R"({"x":{"k\"}":"v\\"},"a":[1]})",
+       {{"a", json::array()}},
        {{"x", R"({"k\"}":"v\\"})"}}},
-      {"ScalarsOfUnnamedMembersStayInTheTree", R"({"x":5,"a":{"deep":[1]}})",
-       {{"x", 5}, {"a", json::object()}}, {{"x", ""}}},
+      {"ScalarsOfUnnamedMembersStayInTheTree",
+       R"({"x":5,"a":{"deep":[1]}})",
+       {{"x", 5}, {"a", json::object()}},
+       {{"x", ""}}},
       {"ARepeatedKeyKeepsTheLast", R"({"a":1,"a":2})", {{"a", 2}}, {}},
   };
   for (const SpanCase& c : cases) {
@@ -50,7 +60,8 @@ TEST(PrunedJson, KeepsWhatTheShapeNamesAndNotesExactSpans) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.value, c.tree);
     std::vector<std::pair<std::string, std::string>> spans;
-    for (const JsonSpan& s : r.spans) spans.emplace_back(s.key, c.text.substr(s.begin, s.end - s.begin));
+    for (const JsonSpan& s : r.spans)
+      spans.emplace_back(s.key, c.text.substr(s.begin, s.end - s.begin));
     std::vector<std::pair<std::string, std::string>> expected;
     for (const auto& [key, text] : c.spans) {
       if (!text.empty()) expected.emplace_back(key, text);

@@ -108,7 +108,8 @@ TEST_P(TrackPlayStartTest, SnakeFromTheFirstPhase) {
   EXPECT_TRUE(m.mutable_round().direction_queue.empty());
 
   m._on_tick();
-  EXPECT_FALSE(m.mutable_round().game_over) << "body cells off the board or on an obstacle are never hit";
+  EXPECT_FALSE(m.mutable_round().game_over)
+      << "body cells off the board or on an obstacle are never hit";
   EXPECT_EQ(m.mutable_round().snake.front(), c.start + c.dir);
 }
 
@@ -258,7 +259,8 @@ TEST_F(TrackPlayTest, AFixedRightDoorInRowTwoCoversRowsOneToThree) {
   EXPECT_EQ(m.mutable_round().door_exit_dir, DIR_RIGHT);
   EXPECT_EQ(m.mutable_round().door_row, 2);
   for (int y = 0; y <= 4; ++y) {
-    EXPECT_EQ(m.run_rule(&Round::_is_door_exit, Cell{GRID_W - 1, y}, DIR_RIGHT, Cell{GRID_W, y}), y >= 1 && y <= 3)
+    EXPECT_EQ(m.run_rule(&Round::_is_door_exit, Cell{GRID_W - 1, y}, DIR_RIGHT, Cell{GRID_W, y}),
+              y >= 1 && y <= 3)
         << "row " << y;
   }
 }
@@ -293,13 +295,16 @@ TEST_P(TrackPlayLoopTest, PhaseAfterPhaseThenLoopOrComplete) {
   EXPECT_EQ(m.mutable_round().next_phase_score, 57);
   EXPECT_EQ(m.mutable_round().obstacles, cells({{4, 4}, {5, 5}, {0, 2}}));
   ASSERT_FALSE(m.mutable_round().food_list.empty());
-  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{5, 2})) << "fixed fruit may lie on the row of the re-entry";
+  EXPECT_EQ(m.mutable_round().food_list[0].pos, (Cell{5, 2}))
+      << "fixed fruit may lie on the row of the re-entry";
   EXPECT_EQ(m.level_label->text(), phase_text(2, 3));
   EXPECT_EQ(m.mutable_round().current_level, 1);
   reenter();
-  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{0, 2})) << "back in through the left wall in row 2";
+  EXPECT_EQ(m.mutable_round().snake.front(), (Cell{0, 2}))
+      << "back in through the left wall in row 2";
   m._on_tick();
-  EXPECT_FALSE(m.mutable_round().game_over) << "the entry cell itself is not tested, even on an obstacle";
+  EXPECT_FALSE(m.mutable_round().game_over)
+      << "the entry cell itself is not tested, even on an obstacle";
   EXPECT_EQ(m.mutable_round().snake.front(), (Cell{1, 2}));
   eat_to_target();
   ASSERT_TRUE(m.mutable_round().door_open);

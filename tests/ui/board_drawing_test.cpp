@@ -249,7 +249,8 @@ TEST_F(BoardDrawingTest, AWideSnakeShowsOnlyItsSideCellsOnTheBoard) {
   }
   EXPECT_EQ(cells[1].color, HEAD);
 
-  m.mutable_round().snake = {{5, 10}, {4, 10}, {3, 10}};  // the same snake in open ground: both sides shown
+  m.mutable_round().snake = {
+      {5, 10}, {4, 10}, {3, 10}};  // the same snake in open ground: both sides shown
   EXPECT_EQ(draw_cells().size(), 9u);
 }
 

@@ -1,5 +1,7 @@
 // The focus model on a widget tree of its own: the stops and their order, what each focus key
 // does, the ring and who sees it, screens that open and lists that are built again.
+#include "ui/widgets/focus_nav.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "tests/ui/ui_fixture.hpp"
 #include "ui/recording_canvas.hpp"
 #include "ui/widgets/button.hpp"
-#include "ui/widgets/focus_nav.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/scroll_area.hpp"
@@ -111,13 +112,17 @@ TEST_F(FocusTest, KeysMoveTheFocus) {
        "first"},
       {"Shift+Tab goes back and wraps", {key(Key::TAB), key(Key::TAB, true)}, "back"},
       {"Down goes line by line onto the row's first step",
-       {key(Key::DOWN), key(Key::DOWN), key(Key::DOWN)}, "minus"},
-      {"Down leaves the row as a whole", {key(Key::DOWN), key(Key::DOWN), key(Key::DOWN), key(Key::DOWN)},
+       {key(Key::DOWN), key(Key::DOWN), key(Key::DOWN)},
+       "minus"},
+      {"Down leaves the row as a whole",
+       {key(Key::DOWN), key(Key::DOWN), key(Key::DOWN), key(Key::DOWN)},
        "field"},
       {"Up into the row lands on its first step",
-       {key(Key::DOWN), key(Key::UP), key(Key::UP), key(Key::UP)}, "minus"},
+       {key(Key::DOWN), key(Key::UP), key(Key::UP), key(Key::UP)},
+       "minus"},
       {"Right moves outside a row of steps", {key(Key::RIGHT), key(Key::RIGHT)}, "second"},
-      {"Up and Down leave the name field", {key(Key::UP), key(Key::UP), key(Key::UP), key(Key::DOWN)},
+      {"Up and Down leave the name field",
+       {key(Key::UP), key(Key::UP), key(Key::UP), key(Key::DOWN)},
        "back"},
   };
   for (const Case& c : cases) {

@@ -83,9 +83,11 @@ TEST_F(HoverTest, TheButtonUnderTheMouseIsLitAndNoneUnderAFinger) {
       {"on to the second", {{T::MOUSE_MOTION, 0}, {T::MOUSE_MOTION, 1}}, {false, true}},
       {"off to empty space", {{T::MOUSE_MOTION, 0}, {T::MOUSE_MOTION, -1}}, {false, false}},
       {"a finger after the mouse",
-       {{T::MOUSE_MOTION, 0}, {T::TOUCH_PRESS, 0}, {T::TOUCH_RELEASE, 0}}, {false, false}},
+       {{T::MOUSE_MOTION, 0}, {T::TOUCH_PRESS, 0}, {T::TOUCH_RELEASE, 0}},
+       {false, false}},
       // While the press lasts only its button may light, and it shows the press instead.
-      {"a press dragged on to the other", {{T::MOUSE_PRESS, 0}, {T::MOUSE_MOTION, 1}},
+      {"a press dragged on to the other",
+       {{T::MOUSE_PRESS, 0}, {T::MOUSE_MOTION, 1}},
        {false, false}},
       {"released on the other", {{T::MOUSE_PRESS, 0}, {T::MOUSE_RELEASE, 1}}, {false, true}},
       {"a wheel turned on the second", {{T::MOUSE_WHEEL, 1}}, {false, true}},

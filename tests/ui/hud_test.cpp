@@ -25,7 +25,9 @@ struct PlayingGame {
   Main& m = g.main;
 };
 
-std::string icon_asset(const std::string& name) { return "assets/icons/icon_" + name + ".png"; }
+std::string icon_asset(const std::string& name) {
+  return "assets/icons/icon_" + name + ".png";
+}
 
 class HudLayoutTest : public ::testing::TestWithParam<LayoutMode> {};
 
@@ -33,9 +35,8 @@ TEST_P(HudLayoutTest, ScoreTakesTheFormOfTheLayout) {
   PlayingGame p(GetParam());
   p.m.mutable_round().score = 37;
   p.m._update_score_label();
-  const std::string expected = GetParam() == LayoutMode::DESKTOP
-                                   ? tr_format(p.g.text("hud_score"), 37)
-                                   : std::to_string(37);
+  const std::string expected =
+      GetParam() == LayoutMode::DESKTOP ? tr_format(p.g.text("hud_score"), 37) : std::to_string(37);
   EXPECT_EQ(p.m.score_label->text(), expected);
 }
 
@@ -104,7 +105,9 @@ struct CountdownCase {
   int shown;
 };
 
-void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.left << " s left"; }
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+  *os << c.left << " s left";
+}
 
 class HudCountdownTest : public ::testing::TestWithParam<CountdownCase> {};
 

@@ -19,7 +19,9 @@ constexpr double BOARD_W = GRID_W * CELL_SIZE;
 constexpr double BOARD_H = GRID_H * CELL_SIZE;
 
 // To the nearest whole pixel, halves away from zero.
-double half_away(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+double half_away(double v) {
+  return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
 
 // ---- Choice of layout and the board --------------------------------------------------------
 
@@ -52,12 +54,13 @@ TEST_P(LayoutModeTest, WindowShapeOrOverrideChoosesTheLayoutAndPlacesTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(
     LayoutWindows, LayoutModeTest,
-    ::testing::Values(ModeCase{1000, 1000, -1, LayoutMode::PORTRAIT},  // square is upright
-                      ModeCase{1001, 1000, -1, LayoutMode::DESKTOP},   // board at x = 160.5
-                      ModeCase{1601, 1101, -1, LayoutMode::DESKTOP},   // halves on both axes
-                      ModeCase{720, 1280, -1, LayoutMode::PORTRAIT},
-                      ModeCase{720, 1280, static_cast<int>(LayoutMode::DESKTOP), LayoutMode::DESKTOP},
-                      ModeCase{1600, 900, static_cast<int>(LayoutMode::PORTRAIT), LayoutMode::PORTRAIT}));
+    ::testing::Values(
+        ModeCase{1000, 1000, -1, LayoutMode::PORTRAIT},  // square is upright
+        ModeCase{1001, 1000, -1, LayoutMode::DESKTOP},   // board at x = 160.5
+        ModeCase{1601, 1101, -1, LayoutMode::DESKTOP},   // halves on both axes
+        ModeCase{720, 1280, -1, LayoutMode::PORTRAIT},
+        ModeCase{720, 1280, static_cast<int>(LayoutMode::DESKTOP), LayoutMode::DESKTOP},
+        ModeCase{1600, 900, static_cast<int>(LayoutMode::PORTRAIT), LayoutMode::PORTRAIT}));
 
 // ---- Centring of the screens' content --------------------------------------------------------
 
@@ -103,7 +106,9 @@ struct WindowSize {
   double w, h;
 };
 
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const WindowSize& s, std::ostream* os) {
+  *os << s.w << "x" << s.h;
+}
 
 class LayoutCentringTest : public ::testing::TestWithParam<WindowSize> {};
 
@@ -249,7 +254,8 @@ TEST(LayoutHudTest, AResizeUnderTheGameOverPanelGivesTheHudTheNewLayoutsTexts) {
     const char* name;
     double from_w, from_h, to_w, to_h;
   };
-  const Case cases[] = {{"wide to tall", 1600, 1100, 720, 1280}, {"tall to wide", 720, 1280, 1600, 1100}};
+  const Case cases[] = {{"wide to tall", 1600, 1100, 720, 1280},
+                        {"tall to wide", 720, 1280, 1600, 1100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UiGame resized(c.from_w, c.from_h);
@@ -260,7 +266,8 @@ TEST(LayoutHudTest, AResizeUnderTheGameOverPanelGivesTheHudTheNewLayoutsTexts) {
     ASSERT_TRUE(resized.main.score_label->is_visible_in_tree());
     EXPECT_EQ(resized.main.score_label->text(), there.main.score_label->text());
     EXPECT_EQ(resized.main.speed_label->text(), there.main.speed_label->text());
-    EXPECT_NE(resized.main.speed_label->text(), UiGame(c.from_w, c.from_h).main.speed_label->text());
+    EXPECT_NE(resized.main.speed_label->text(),
+              UiGame(c.from_w, c.from_h).main.speed_label->text());
   }
 }
 
@@ -319,7 +326,8 @@ TEST(LayoutColumnTest, TheDeveloperTitleStandsBesideItsIconOnOneLine) {
     EXPECT_EQ(text.text, g.text("debug_title"));
     EXPECT_NEAR(text.a, icon.rect.x + icon.rect.w + 12, 0.5);
     EXPECT_GE(text.font_size, 35);
-    EXPECT_LE(text.a + g.metrics.text_width(text.text, text.font_size), row.rect.x + row.rect.w + 0.5);
+    EXPECT_LE(text.a + g.metrics.text_width(text.text, text.font_size),
+              row.rect.x + row.rect.w + 0.5);
   }
 }
 

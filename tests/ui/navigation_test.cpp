@@ -5,12 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/ui/ui_fixture.hpp"
 #include "ui/widgets/image.hpp"
@@ -57,7 +56,9 @@ struct NavCase {
   std::optional<bool> auto_play;  // the autoplay flag afterwards, where the control sets it
 };
 
-void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NavCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NavMapTest : public ::testing::TestWithParam<NavCase> {};
 
@@ -77,7 +78,8 @@ TEST_P(NavMapTest, ControlLeadsToItsScreen) {
   expect_screen_shown(m, c.expected);
   if (c.auto_play) {
     EXPECT_EQ(m.auto_play, *c.auto_play);
-    EXPECT_EQ(m.autoplay_row->is_visible_in_tree(), *c.auto_play && c.expected == AppState::PLAYING);
+    EXPECT_EQ(m.autoplay_row->is_visible_in_tree(),
+              *c.auto_play && c.expected == AppState::PLAYING);
   }
   if (c.expected == AppState::PLAYING) {
     EXPECT_FALSE(m.mutable_round().game_over);
@@ -92,7 +94,11 @@ const NavCase NAV_CASES[] = {
     {"About", false, {"menu_about"}, AppState::ABOUT, {}},
     {"AboutBack", false, {"menu_about", "btn_back"}, AppState::MENU, {}},
     {"AboutDonate", false, {"menu_about", "menu_donate"}, AppState::DONATE, {}},
-    {"AboutDonateBackGoesToMenu", false, {"menu_about", "menu_donate", "btn_back"}, AppState::MENU, {}},
+    {"AboutDonateBackGoesToMenu",
+     false,
+     {"menu_about", "menu_donate", "btn_back"},
+     AppState::MENU,
+     {}},
     {"Options", false, {"menu_options"}, AppState::OPTIONS, {}},
     {"OptionsBack", false, {"menu_options", "btn_back"}, AppState::MENU, {}},
     {"Donate", false, {"menu_donate"}, AppState::DONATE, {}},
@@ -107,7 +113,9 @@ const NavCase NAV_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NavControls, NavMapTest, ::testing::ValuesIn(NAV_CASES),
-                         [](const ::testing::TestParamInfo<NavCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NavCase>& info) {
+                           return info.param.name;
+                         });
 
 using NavGameOverTest = UiTest;
 
@@ -121,7 +129,8 @@ TEST_F(NavGameOverTest, PlayAgainStartsANewGameWithoutLeavingPlay) {
   EXPECT_EQ(m.app_state, AppState::PLAYING);
   EXPECT_FALSE(m.mutable_round().game_over);
   EXPECT_EQ(m.mutable_round().score, 0);
-  const std::vector<Cell> classic{{GRID_W / 2 - 1, GRID_H / 2}, {GRID_W / 2 - 2, GRID_H / 2}, {GRID_W / 2 - 3, GRID_H / 2}};
+  const std::vector<Cell> classic{
+      {GRID_W / 2 - 1, GRID_H / 2}, {GRID_W / 2 - 2, GRID_H / 2}, {GRID_W / 2 - 3, GRID_H / 2}};
   EXPECT_EQ(m.mutable_round().snake, classic);
   EXPECT_TRUE(m.mutable_round().move_timer.running());
   expect_screen_shown(m, AppState::PLAYING);
@@ -167,7 +176,8 @@ TEST_F(NavLanguageTest, SevenPressesVisitEveryLanguageAndComeBackToEnglish) {
     EXPECT_EQ(play->text(), vc_ui_test::text_in(expected, "menu_play"));
     Button* language = g.shown_as<Button>("menu_language");
     ASSERT_NE(language, nullptr);
-    EXPECT_EQ(language->text(), vc_ui_test::text_in(expected, "menu_language") + ": " + display_name(expected));
+    EXPECT_EQ(language->text(),
+              vc_ui_test::text_in(expected, "menu_language") + ": " + display_name(expected));
     // Main's widget pointers lead into the new tree.
     EXPECT_EQ(m.menu_panel, m.ui->find("menu_panel"));
     EXPECT_EQ(m.language_button, language);

@@ -18,7 +18,7 @@ namespace {
 using Op = RecordingCanvas::Op;
 
 struct Drawn {
-  Rect card;            // the bounds of the card's fill
+  Rect card;              // the bounds of the card's fill
   std::size_t first = 0;  // the index of its first op
   bool rounded = false;   // its top strip is narrower than its middle
   std::vector<Op> after;  // every op drawn after it

@@ -1,10 +1,11 @@
 // The field that has the keyboard as the platform sees it: the edits that carry a text input
 // element's state into a real field, and the game telling its platform where the field is.
+#include "core/text_field.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/text_field.hpp"
 #include "core/utf8.hpp"
 #include "platform/headless_metrics.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -88,23 +89,23 @@ TEST_P(FieldEdits, TakeALineFieldFromOneStateToTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineField, FieldEdits,
-    ::testing::Values(
-        EditCase{"TypedAtTheEnd", S("Ann", 3), S("Anna", 4)},
-        EditCase{"TypedInTheMiddle", S("Ana", 1), S("Anna", 2)},
-        EditCase{"RepeatedLetterAdded", S("aaa", 3), S("aaaa", 4)},
-        EditCase{"DeletedInTheMiddle", S("Anna", 2), S("Ana", 1)},
-        EditCase{"AccentedLetterReplaced", S("éé", 2), S("eé", 1)},
-        EditCase{"SelectionTypedOver", S("Zoé", 3, true), S("M", 1)},
-        EditCase{"SelectionDeleted", S("Zoé", 3, true), S("", 0)},
-        EditCase{"AllSelected", S("Zoé", 1), S("Zoé", 3, true)},
-        EditCase{"CaretMoved", S("Zoé", 3), S("Zoé", 1)},
-        EditCase{"SelectionLeftAtTheStart", S("Zoé", 3, true), S("Zoé", 0)},
-        EditCase{"SelectionLeftAtTheEnd", S("Zoé", 3, true), S("Zoé", 3)},
-        EditCase{"CompositionStarted", S("Ab", 2), S("Ab", 2, false, "か")},
-        EditCase{"CompositionCommitted", S("Ab", 2, false, "かな"), S("Abかな", 4)},
-        // An input method takes back the word before the caret to compose it again.
-        EditCase{"WordTakenBackIntoAComposition", S("日本", 2), S("日", 1, false, "ほん")},
-        EditCase{"CompositionInTheMiddle", S("AB", 1), S("AB", 1, false, "x")}),
+    ::testing::Values(EditCase{"TypedAtTheEnd", S("Ann", 3), S("Anna", 4)},
+                      EditCase{"TypedInTheMiddle", S("Ana", 1), S("Anna", 2)},
+                      EditCase{"RepeatedLetterAdded", S("aaa", 3), S("aaaa", 4)},
+                      EditCase{"DeletedInTheMiddle", S("Anna", 2), S("Ana", 1)},
+                      EditCase{"AccentedLetterReplaced", S("éé", 2), S("eé", 1)},
+                      EditCase{"SelectionTypedOver", S("Zoé", 3, true), S("M", 1)},
+                      EditCase{"SelectionDeleted", S("Zoé", 3, true), S("", 0)},
+                      EditCase{"AllSelected", S("Zoé", 1), S("Zoé", 3, true)},
+                      EditCase{"CaretMoved", S("Zoé", 3), S("Zoé", 1)},
+                      EditCase{"SelectionLeftAtTheStart", S("Zoé", 3, true), S("Zoé", 0)},
+                      EditCase{"SelectionLeftAtTheEnd", S("Zoé", 3, true), S("Zoé", 3)},
+                      EditCase{"CompositionStarted", S("Ab", 2), S("Ab", 2, false, "か")},
+                      EditCase{"CompositionCommitted", S("Ab", 2, false, "かな"), S("Abかな", 4)},
+                      // An input method takes back the word before the caret to compose it again.
+                      EditCase{"WordTakenBackIntoAComposition", S("日本", 2),
+                               S("日", 1, false, "ほん")},
+                      EditCase{"CompositionInTheMiddle", S("AB", 1), S("AB", 1, false, "x")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EndFieldEdits : public FieldEdits {};

@@ -28,7 +28,9 @@ inline InputEvent pointer_event(InputType type, double x, double y) {
   return ev;
 }
 
-inline std::string table_path() { return std::string(VC_SOURCE_DIR) + "/locale/i18n.csv"; }
+inline std::string table_path() {
+  return std::string(VC_SOURCE_DIR) + "/locale/i18n.csv";
+}
 
 // The string table as the game loads it, for reading the expected texts of any language.
 inline const I18n& reference_table() {

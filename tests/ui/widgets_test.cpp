@@ -110,7 +110,8 @@ class LineEditTest : public WidgetRootTest {
   LineEdit* field = nullptr;
 };
 
-class LineEditLengthTest : public LineEditTest, public ::testing::WithParamInterface<const char*> {};
+class LineEditLengthTest : public LineEditTest,
+                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LineEditLengthTest, TenCharactersFitAndTheEleventhIsRefused) {
   const std::vector<std::string> chars = characters(GetParam());
@@ -144,7 +145,8 @@ TEST_F(LineEditTest, TheCaretStandsBesideThePlaceholder) {
   const RecordingCanvas::Op* placeholder = nullptr;
   for (const auto& op : canvas.ops()) {
     if (op.kind == RecordingCanvas::Op::TEXT && op.text == "Your name") placeholder = &op;
-    if (op.kind == RecordingCanvas::Op::RECT && op.color == theme::FIELD_FOCUS_EDGE && op.c < 4) caret = &op;
+    if (op.kind == RecordingCanvas::Op::RECT && op.color == theme::FIELD_FOCUS_EDGE && op.c < 4)
+      caret = &op;
   }
   ASSERT_TRUE(caret && placeholder);
   EXPECT_GE(placeholder->a, caret->a + caret->c + 4);
@@ -214,7 +216,8 @@ TEST_F(TextEditTest, LongCodeWithoutSpacesWrapsInsideTheField) {
     if (op.kind != RecordingCanvas::Op::TEXT) continue;
     lines.push_back(op.text);
     EXPECT_GE(op.a, edit->rect.x);
-    EXPECT_LE(op.a + metrics.text_width(op.text, op.font_size), edit->rect.x + edit->rect.w) << op.text;
+    EXPECT_LE(op.a + metrics.text_width(op.text, op.font_size), edit->rect.x + edit->rect.w)
+        << op.text;
   }
   EXPECT_GT(lines.size(), 1u);
   EXPECT_EQ(joined(lines), code);  // nothing lost, nothing added
@@ -294,7 +297,8 @@ class WrapTextTest : public ::testing::Test {
   double narrow(int chars) const { return chars * HeadlessMetrics::NARROW * SIZE; }
   double wide(int chars) const { return chars * HeadlessMetrics::WIDE * SIZE; }
   void expect_fits(const std::vector<std::string>& lines, double width) {
-    for (const std::string& line : lines) EXPECT_LE(metrics.text_width(line, SIZE), width + 1e-9) << line;
+    for (const std::string& line : lines)
+      EXPECT_LE(metrics.text_width(line, SIZE), width + 1e-9) << line;
   }
   HeadlessMetrics metrics;
 };
@@ -305,7 +309,8 @@ TEST_F(WrapTextTest, JapaneseWrapsBetweenCharacters) {
   const auto lines = wrap_text(metrics, text, SIZE, wide(4), "ja");
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < chars.size(); i += 4) {
-    expected.push_back(joined(std::vector<std::string>(chars.begin() + i, chars.begin() + std::min(i + 4, chars.size()))));
+    expected.push_back(joined(std::vector<std::string>(
+        chars.begin() + i, chars.begin() + std::min(i + 4, chars.size()))));
   }
   EXPECT_EQ(lines, expected);
 }
@@ -385,7 +390,8 @@ TEST_F(WidgetButtonTest, FiresOnlyWhenPressAndReleaseBothLandOnAnEnabledButton) 
   }
 }
 
-// ---- ScrollArea ----------------------------------------------------------------------------------
+// ---- ScrollArea
+// ----------------------------------------------------------------------------------
 
 class WidgetScrollTest : public WidgetRootTest {
  protected:
@@ -440,9 +446,9 @@ TEST_F(WidgetScrollTest, WheelScrollsAndStopsAtBothEnds) {
   struct Step {
     double wheel, offset;
   };
-  for (const Step& s : {Step{1, ScrollArea::WHEEL_STEP}, Step{100, max_offset}, Step{1, max_offset},
-                        Step{-1, max_offset - ScrollArea::WHEEL_STEP}, Step{-100, 0},
-                        Step{-1, 0}}) {
+  for (const Step& s :
+       {Step{1, ScrollArea::WHEEL_STEP}, Step{100, max_offset}, Step{1, max_offset},
+        Step{-1, max_offset - ScrollArea::WHEEL_STEP}, Step{-100, 0}, Step{-1, 0}}) {
     wheel.wheel = s.wheel;
     EXPECT_TRUE(root.dispatch(wheel));
     // Several wheel events may come between two layouts: each one is clamped on its own.
@@ -452,7 +458,8 @@ TEST_F(WidgetScrollTest, WheelScrollsAndStopsAtBothEnds) {
   EXPECT_DOUBLE_EQ(buttons[0]->rect.y, area->rect.y);  // the content is back at the top
 }
 
-// ---- Hit testing ---------------------------------------------------------------------------------
+// ---- Hit testing
+// ---------------------------------------------------------------------------------
 
 using WidgetHitTest = WidgetRootTest;
 
@@ -464,7 +471,8 @@ TEST_F(WidgetHitTest, TopmostWidgetTakesThePressAndAnOpaquePanelSwallowsIt) {
   EXPECT_EQ(root.hit_test(160, 130), over);
   EXPECT_EQ(root.hit_test(110, 110), under);
   EXPECT_EQ(root.hit_test(600, 600), nullptr);
-  EXPECT_FALSE(root.dispatch(pointer_event(InputType::MOUSE_PRESS, 600, 600)));  // left for the game
+  EXPECT_FALSE(
+      root.dispatch(pointer_event(InputType::MOUSE_PRESS, 600, 600)));  // left for the game
   root.dispatch(pointer_event(InputType::MOUSE_RELEASE, 600, 600));
 
   Panel* panel = root.layer().add<Panel>();
@@ -482,7 +490,8 @@ TEST_F(WidgetHitTest, TopmostWidgetTakesThePressAndAnOpaquePanelSwallowsIt) {
   EXPECT_EQ(under_presses, 0);
 }
 
-// ---- Presses reaching the game through Main --------------------------------------------------------
+// ---- Presses reaching the game through Main
+// --------------------------------------------------------
 
 TEST(UiInputRoutingTest, GameOverPanelKeepsTouchesFromTheGameButTheBoardGetsThemInPlay) {
   for (const bool game_over : {false, true}) {

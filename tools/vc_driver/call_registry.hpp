@@ -70,7 +70,8 @@ class CallRegistry {
   void add(const char* name, R (Round::*fn)(A...) const) {
     add_overload<R, A...>(name, [fn](Main& m, auto&... v) { return m.run_rule(fn, v...); });
   }
-  // An operation of one of the controller's stores (its score store, its track library, its options).
+  // An operation of one of the controller's stores (its score store, its track library, its
+  // options).
   template <class Store, class R, class... A>
   void add(const char* name, Store Main::*store, R (Store::*fn)(A...)) {
     add_overload<R, A...>(name,

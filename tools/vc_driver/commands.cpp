@@ -148,7 +148,9 @@ bool Driver::advance(const json& cmd, json& answer, std::string& err) {
   return true;
 }
 
-void Driver::run_for(double seconds) { runner_.advance(seconds); }
+void Driver::run_for(double seconds) {
+  runner_.advance(seconds);
+}
 
 void Driver::lay_out() {
   metrics_.set_scale(1.0);
@@ -212,8 +214,9 @@ bool Driver::gamepad(const json& cmd, json&, std::string& err) {
     const json& b = cmd["button"];
     const auto it = b.is_string() ? buttons.find(b.get<std::string>()) : buttons.end();
     if (it == buttons.end()) {
-      return fail(err, "\"button\" must be a, b, x, y, start, back, dpad_up, dpad_down, "
-                       "dpad_left or dpad_right");
+      return fail(err,
+                  "\"button\" must be a, b, x, y, start, back, dpad_up, dpad_down, "
+                  "dpad_left or dpad_right");
     }
     ev.type = SDL_CONTROLLERBUTTONDOWN;
     ev.cbutton.which = PAD;
@@ -230,8 +233,8 @@ bool Driver::gamepad(const json& cmd, json&, std::string& err) {
     if (!(value >= -1.0 && value <= 1.0)) return fail(err, "\"value\" must be from -1 to 1");
     ev.type = SDL_CONTROLLERAXISMOTION;
     ev.caxis.which = PAD;
-    ev.caxis.axis = static_cast<Uint8>(name == "leftx" ? SDL_CONTROLLER_AXIS_LEFTX
-                                                       : SDL_CONTROLLER_AXIS_LEFTY);
+    ev.caxis.axis =
+        static_cast<Uint8>(name == "leftx" ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY);
     ev.caxis.value = static_cast<Sint16>(value < 0 ? value * 32768.0 : value * 32767.0);
   } else if (!connect && !disconnect) {
     return fail(err, "a gamepad command needs \"button\", \"axis\", \"connect\" or \"disconnect\"");

@@ -7,8 +7,8 @@
 
 #include "app/headless_runner.hpp"
 #include "platform/headless_platform.hpp"
-#include "platform/sdl_gamepad.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_gamepad.hpp"
 #include "tools/vc_driver/call_registry.hpp"
 #include "tools/vc_driver/json_forms.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "i18n/i18n.hpp"
 #include "core/platform.hpp"
+#include "i18n/i18n.hpp"
 #include "tools/vc_driver/json_forms.hpp"
 
 // {"highscores.json": text or null, "options.json": ..., "tracks.json": ...}, as stored now.

@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/cell.hpp"
 #include "app/main.hpp"
+#include "core/cell.hpp"
 #include "ui/canvas.hpp"
 
 using json = nlohmann::json;
@@ -26,7 +26,7 @@ bool read_value(const json& j, std::string& out, std::string& err);
 bool read_value(const json& j, Cell& out, std::string& err);  // [x, y], whole numbers
 bool read_value(const json& j, std::vector<Cell>& out, std::string& err);
 bool read_value(const json& j, std::vector<std::string>& out, std::string& err);
-bool read_value(const json& j, AppState& out, std::string& err);  // by name: "PLAYING"
+bool read_value(const json& j, AppState& out, std::string& err);        // by name: "PLAYING"
 bool read_value(const json& j, PowerFruitKind& out, std::string& err);  // by name: "wide"
 
 // A cell of unit length.

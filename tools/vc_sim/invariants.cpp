@@ -45,7 +45,8 @@ std::vector<std::string> InvariantChecker::after_tick(const Round& round) const 
   round._fill_snake_occupied_mask(covered_now);
   for (const FoodItem& f : round.food_list) {
     if (!in_board(f.pos)) fail(printed("fruit off the board at (%d, %d)", f.pos.x, f.pos.y));
-    if (round._is_obstacle(f.pos)) fail(printed("fruit on an obstacle at (%d, %d)", f.pos.x, f.pos.y));
+    if (round._is_obstacle(f.pos))
+      fail(printed("fruit on an obstacle at (%d, %d)", f.pos.x, f.pos.y));
     bool old = false;
     for (const FoodItem& b : food_before_) old = old || same_fruit(f, b);
     if (!old && covered_before_.test(f.pos) && covered_now.test(f.pos)) {
@@ -67,7 +68,7 @@ std::vector<std::string> InvariantChecker::after_tick(const Round& round) const 
   for (std::size_t i = 1; i < round.snake.size(); ++i) {
     if (!segments_join(round.snake[i - 1], round.snake[i])) {
       fail(printed("the snake is broken between segments %d and %d", static_cast<int>(i - 1),
-                     static_cast<int>(i)));
+                   static_cast<int>(i)));
       break;
     }
   }
@@ -88,9 +89,12 @@ std::vector<std::string> InvariantChecker::after_tick(const Round& round) const 
     if (round.power_fruit_despawn_timer.running() != round.power_fruit.has_value()) {
       fail("the power fruit's lifetime and the power fruit disagree");
     }
-    if (round.phase_mode_timer.running() != round.phase_mode_active) fail("ghost mode and its timer disagree");
-    if (round.speed_boost_timer.running() != round.speed_boost_active) fail("the boost and its timer disagree");
-    if (round.wide_timer.running() != (round.wide_level > 0)) fail("the wide level and its timer disagree");
+    if (round.phase_mode_timer.running() != round.phase_mode_active)
+      fail("ghost mode and its timer disagree");
+    if (round.speed_boost_timer.running() != round.speed_boost_active)
+      fail("the boost and its timer disagree");
+    if (round.wide_timer.running() != (round.wide_level > 0))
+      fail("the wide level and its timer disagree");
   } else if (round.move_timer.running()) {
     fail("the movement timer runs after the game ended");
   }

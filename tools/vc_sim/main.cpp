@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
       if (!is_tick) continue;
       ++ticks;
       for (const std::string& what : checker.after_tick(round)) {
-        std::printf("VIOLATION seed=%llu game=%ld tick=%ld: %s\n", opt.seed, g + 1, ticks, what.c_str());
+        std::printf("VIOLATION seed=%llu game=%ld tick=%ld: %s\n", opt.seed, g + 1, ticks,
+                    what.c_str());
         ++violations;
       }
       if (violations) break;
@@ -141,14 +142,16 @@ int main(int argc, char** argv) {
     if (!opt.quiet) {
       std::printf("game %ld: score %d length %zu level %d cause %s ticks %ld\n", g + 1, round.score,
                   round.snake.size(), round.current_level,
-                  round.game_over ? death_cause_name(round.last_end_game_cause.value_or(DeathCause::WALL)) : "none (tick limit)",
+                  round.game_over
+                      ? death_cause_name(round.last_end_game_cause.value_or(DeathCause::WALL))
+                      : "none (tick limit)",
                   ticks);
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("games %ld ticks %ld mean score %.2f violations %ld ticks/s %.0f\n", opt.games,
-              total_ticks, opt.games ? static_cast<double>(total_score) / opt.games : 0.0, violations,
-              seconds > 0 ? total_ticks / seconds : 0.0);
+              total_ticks, opt.games ? static_cast<double>(total_score) / opt.games : 0.0,
+              violations, seconds > 0 ? total_ticks / seconds : 0.0);
   return violations == 0 ? 0 : 1;
 }

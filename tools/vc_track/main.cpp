@@ -119,7 +119,9 @@ int main(int argc, char** argv) {
       std::cout << track_problem_text(r.problem, i18n) << "\n";
       return EXIT_INVALID;
     }
-    std::cout << nlohmann::json::parse(r.text, nullptr, false).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << nlohmann::json::parse(r.text, nullptr, false)
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
     return EXIT_OK;
   }
   if (command == "encode" || command == "check") {

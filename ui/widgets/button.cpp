@@ -66,7 +66,7 @@ void Button::draw(Canvas& c) {
   if (!flat) {
     // The mouse resting on a button lights it and its edge; a press lights it further.
     const bool lit = enabled && hovered && !pressed;
-    const Color fill = !enabled ? theme::BUTTON_DISABLED
+    const Color fill = !enabled  ? theme::BUTTON_DISABLED
                        : pressed ? theme::BUTTON_PRESSED
                        : lit     ? theme::BUTTON_HOVER
                                  : theme::BUTTON;

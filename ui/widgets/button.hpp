@@ -12,7 +12,8 @@
 class Button : public Widget {
  public:
   Button() = default;
-  explicit Button(std::string text, int font_size = 28) : text_(std::move(text)), font_size_(font_size) {}
+  explicit Button(std::string text, int font_size = 28)
+      : text_(std::move(text)), font_size_(font_size) {}
   const char* type_name() const override { return "Button"; }
 
   void set_text(const std::string& text);
@@ -37,7 +38,7 @@ class Button : public Widget {
   std::function<void()> on_pressed;
   bool flat = false;
   bool focusable = true;  // false: the focus keys pass it by (a title that is also a button)
-  bool pressed = false;  // a press began on it and has not ended yet
+  bool pressed = false;   // a press began on it and has not ended yet
 
  private:
   std::string text_;

@@ -27,17 +27,27 @@ std::ptrdiff_t index_of(const std::vector<Widget*>& stops, Widget* w) {
 FocusKey focus_key_of(const InputEvent& ev) {
   if (ev.type != InputType::KEY_PRESS) return FocusKey::NONE;
   switch (ev.key) {
-    case Key::TAB: return ev.shift ? FocusKey::PREVIOUS : FocusKey::NEXT;
-    case Key::UP: return FocusKey::UP;
-    case Key::DOWN: return FocusKey::DOWN;
-    case Key::LEFT: return FocusKey::LEFT;
-    case Key::RIGHT: return FocusKey::RIGHT;
+    case Key::TAB:
+      return ev.shift ? FocusKey::PREVIOUS : FocusKey::NEXT;
+    case Key::UP:
+      return FocusKey::UP;
+    case Key::DOWN:
+      return FocusKey::DOWN;
+    case Key::LEFT:
+      return FocusKey::LEFT;
+    case Key::RIGHT:
+      return FocusKey::RIGHT;
     case Key::ENTER:
-    case Key::KP_ENTER: return FocusKey::ENTER;
-    case Key::ACTIVATE: return FocusKey::PRESS;
-    case Key::ESCAPE: return FocusKey::BACK;
-    case Key::CHARACTER: return ev.text == " " && !ev.ctrl ? FocusKey::PRESS : FocusKey::NONE;
-    default: return FocusKey::NONE;
+    case Key::KP_ENTER:
+      return FocusKey::ENTER;
+    case Key::ACTIVATE:
+      return FocusKey::PRESS;
+    case Key::ESCAPE:
+      return FocusKey::BACK;
+    case Key::CHARACTER:
+      return ev.text == " " && !ev.ctrl ? FocusKey::PRESS : FocusKey::NONE;
+    default:
+      return FocusKey::NONE;
   }
 }
 

@@ -11,7 +11,9 @@ std::string& wrap_language() {
 }
 }  // namespace
 
-void Label::set_language(const std::string& lang) { wrap_language() = lang; }
+void Label::set_language(const std::string& lang) {
+  wrap_language() = lang;
+}
 
 void Label::set_text(const std::string& text) {
   if (text == text_) return;
@@ -46,7 +48,8 @@ void Label::set_wrap_width(double width, int smallest) {
 const std::vector<std::string>& Label::lines(TextMetrics& m, double width) {
   const double w = wrap_ ? width : 0.0;
   if (!lines_valid_ || w != lines_width_ || align != lines_align_) {
-    const TextStyle style{.balanced = align == Align::CENTER, .hanging_lists = align == Align::BEGIN};
+    const TextStyle style{.balanced = align == Align::CENTER,
+                          .hanging_lists = align == Align::BEGIN};
     shown_size_ = font_size_;
     if (smallest_size_ > 0 && w > 0 && text_.find('\n') == std::string::npos) {
       // The largest size down to the smallest at which the text fits on one line, if any; the
@@ -76,7 +79,8 @@ Size Label::measure(TextMetrics& m, double avail_w) {
   double w = 0;
   for (std::size_t i = 0; i < ls.size(); ++i) w = std::max(w, indents_[i] + line_widths_[i]);
   if (wrap_ && wrap_width_ <= 0) w = std::max(w, wrap_w > 0 ? wrap_w : w);
-  const double h = m.line_height(shown_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
+  const double h =
+      m.line_height(shown_size_) * static_cast<double>(std::max<std::size_t>(1, ls.size()));
   return {std::max(w, min_size.w), std::max(h, min_size.h)};
 }
 

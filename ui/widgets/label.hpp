@@ -11,7 +11,8 @@
 class Label : public Widget {
  public:
   Label() = default;
-  explicit Label(std::string text, int font_size = 24) : text_(std::move(text)), font_size_(font_size) {}
+  explicit Label(std::string text, int font_size = 24)
+      : text_(std::move(text)), font_size_(font_size) {}
   const char* type_name() const override { return "Label"; }
 
   void set_text(const std::string& text);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/widgets/text_layout.hpp"
 #include "core/utf8.hpp"
+#include "ui/widgets/text_layout.hpp"
 
 namespace {
 constexpr double PAD = 14;
@@ -129,7 +129,8 @@ void LineEdit::draw(Canvas& c) {
   const double ty = rect.y + (rect.h - line_h_) / 2.0;
   const double tx = rect.x + PAD;
   if (text_.empty() && composition_.empty()) {
-    c.draw_text(tx + CARET_W + PLACEHOLDER_GAP, ty, shown_placeholder_, font_size, theme::TEXT_DIM, 0.8f);
+    c.draw_text(tx + CARET_W + PLACEHOLDER_GAP, ty, shown_placeholder_, font_size, theme::TEXT_DIM,
+                0.8f);
   } else {
     if (has_selection()) c.fill_rect(tx - 2, ty, text_w_ + 4, line_h_, theme::SELECTION);
     c.draw_text(tx, ty, shown_, font_size, theme::TEXT, 1.0f);

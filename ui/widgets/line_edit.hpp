@@ -36,7 +36,7 @@ class LineEdit : public Widget {
 
   int font_size = 28;
   bool focused = false;
-  std::function<void()> on_submit;  // Enter or keypad Enter
+  std::function<void()> on_submit;            // Enter or keypad Enter
   std::function<std::string()> paste_source;  // the clipboard, for Ctrl+V
 
  private:

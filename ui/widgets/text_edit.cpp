@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/widgets/text_layout.hpp"
 #include "core/utf8.hpp"
+#include "ui/widgets/text_layout.hpp"
 
 namespace {
 constexpr double PAD = 12;
@@ -67,7 +67,8 @@ void TextEdit::backspace() {
 
 Size TextEdit::measure(TextMetrics& m, double avail_w) {
   (void)avail_w;
-  return {std::max(min_size.w, 200.0), std::max(min_size.h, m.line_height(font_size) * 3 + 2 * PAD)};
+  return {std::max(min_size.w, 200.0),
+          std::max(min_size.h, m.line_height(font_size) * 3 + 2 * PAD)};
 }
 
 void TextEdit::arrange(TextMetrics& m, const Rect& r) {

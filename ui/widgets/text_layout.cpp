@@ -22,7 +22,8 @@ bool is_line_break(std::string_view cluster) {
 }
 
 std::string_view trim_trailing_spaces(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
     s.remove_suffix(1);
   }
   return s;
@@ -118,8 +119,8 @@ bool is_runt(std::string_view text, const std::vector<std::size_t>& starts, std:
   std::size_t chars = 0;
   for (std::size_t k = from; k < to && chars <= 2; ++k) {
     const char32_t c = utf8_decode(text, starts[k]);
-    if (c != ' ' && c != '\t' && !is_line_break(text.substr(starts[k], starts[k + 1] - starts[k])) &&
-        !is_closing_mark(c)) {
+    if (c != ' ' && c != '\t' &&
+        !is_line_break(text.substr(starts[k], starts[k + 1] - starts[k])) && !is_closing_mark(c)) {
       ++chars;
     }
   }

@@ -16,7 +16,8 @@ constexpr Color BUTTON_EDGE_HOVER{0.45f, 0.85f, 0.52f};
 constexpr Color FIELD{0.10f, 0.11f, 0.14f};
 constexpr Color FIELD_EDGE{0.32f, 0.35f, 0.42f};
 constexpr Color FIELD_FOCUS_EDGE{0.35f, 0.85f, 0.4f};
-// The focus ring of keyboard and gamepad players: warm, apart from every other colour of the screens.
+// The focus ring of keyboard and gamepad players: warm, apart from every other colour of the
+// screens.
 constexpr Color FOCUS_RING{1.0f, 0.78f, 0.20f};
 constexpr Color SELECTION{0.22f, 0.42f, 0.70f};
 constexpr Color SCROLLBAR{0.35f, 0.38f, 0.45f};

@@ -158,15 +158,20 @@ bool UiRoot::navigate(const InputEvent& ev) {
     return true;
   };
   switch (key) {
-    case FocusKey::NEXT: return move(1, false);
-    case FocusKey::PREVIOUS: return move(-1, false);
-    case FocusKey::DOWN: return move(1, true);
-    case FocusKey::UP: return move(-1, true);
+    case FocusKey::NEXT:
+      return move(1, false);
+    case FocusKey::PREVIOUS:
+      return move(-1, false);
+    case FocusKey::DOWN:
+      return move(1, true);
+    case FocusKey::UP:
+      return move(-1, true);
     case FocusKey::LEFT:
     case FocusKey::RIGHT: {
       auto* row = on_stop ? dynamic_cast<Box*>(focused_->parent) : nullptr;
       if (row && row->arrow_steps) {
-        Widget* end = key == FocusKey::LEFT ? row->children.front().get() : row->children.back().get();
+        Widget* end =
+            key == FocusKey::LEFT ? row->children.front().get() : row->children.back().get();
         press_if_shown(dynamic_cast<Button*>(end));
         return true;
       }
@@ -183,7 +188,8 @@ bool UiRoot::navigate(const InputEvent& ev) {
     case FocusKey::BACK:
       press_if_shown(screen->back_button);
       return true;
-    case FocusKey::NONE: break;
+    case FocusKey::NONE:
+      break;
   }
   return false;
 }
@@ -228,7 +234,9 @@ void UiRoot::follow_focus_of(const UiRoot& old) {
   if (was && !was->id.empty()) focus(find(was->id));
 }
 
-Widget* UiRoot::hit_test(double x, double y) const { return hit(layer_.get(), x, y); }
+Widget* UiRoot::hit_test(double x, double y) const {
+  return hit(layer_.get(), x, y);
+}
 
 Widget* UiRoot::find(const std::string& id) const {
   if (Widget* w = find_in(*layer_, id, true)) {
@@ -237,7 +245,9 @@ Widget* UiRoot::find(const std::string& id) const {
   return find_in(*layer_, id, false);
 }
 
-void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const { visit(*layer_, fn); }
+void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const {
+  visit(*layer_, fn);
+}
 
 bool UiRoot::dispatch(const InputEvent& ev) {
   const bool taken = deliver(ev);
@@ -296,15 +306,18 @@ bool UiRoot::deliver(const InputEvent& ev) {
   if (is_pointer_move(ev)) {
     if (!captured_) return false;
     // A press that began on a button inside a list turns into scrolling once the finger travels.
-    if (!dynamic_cast<ScrollArea*>(captured_) && std::abs(ev.y - press_y_) > DRAG_SCROLL_THRESHOLD) {
+    if (!dynamic_cast<ScrollArea*>(captured_) &&
+        std::abs(ev.y - press_y_) > DRAG_SCROLL_THRESHOLD) {
       if (ScrollArea* s = enclosing_scroll(captured_)) {
         InputEvent cancel = ev;
-        cancel.type = ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_RELEASE : InputType::MOUSE_RELEASE;
+        cancel.type =
+            ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_RELEASE : InputType::MOUSE_RELEASE;
         cancel.x = cancel.y = -1e9;  // released away from the widget: no click
         captured_->on_pointer(cancel);
         captured_ = s;
         InputEvent press = ev;
-        press.type = ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_PRESS : InputType::MOUSE_PRESS;
+        press.type =
+            ev.type == InputType::TOUCH_DRAG ? InputType::TOUCH_PRESS : InputType::MOUSE_PRESS;
         press.x = press_x_;
         press.y = press_y_;
         s->on_pointer(press);

@@ -66,11 +66,11 @@ class UiRoot {
   std::unique_ptr<Panel> layer_;
   Widget* captured_ = nullptr;
   Widget* focused_ = nullptr;
-  Panel* screen_ = nullptr;          // the screen the focus last followed
-  bool focus_from_screen_ = false;   // the focus is where the screen opened, not moved by the player
-  bool focus_given_ = false;         // focus() was called since the screen was last followed
+  Panel* screen_ = nullptr;         // the screen the focus last followed
+  bool focus_from_screen_ = false;  // the focus is where the screen opened, not moved by the player
+  bool focus_given_ = false;        // focus() was called since the screen was last followed
   bool focus_ring_ = false;
-  std::vector<Widget*> stops_;       // scratch for navigation
+  std::vector<Widget*> stops_;  // scratch for navigation
   double press_x_ = 0, press_y_ = 0;
   // Where the mouse was last seen; the widget under it is found again after every mouse event
   // and every layout, since widgets move and screens change under a mouse at rest.

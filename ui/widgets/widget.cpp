@@ -195,6 +195,7 @@ void Box::draw(Canvas& c) {
 }
 
 void Panel::draw(Canvas& c) {
-  if (background_alpha > 0.0f) c.fill_rect(rect.x, rect.y, rect.w, rect.h, background, background_alpha);
+  if (background_alpha > 0.0f)
+    c.fill_rect(rect.x, rect.y, rect.w, rect.h, background, background_alpha);
   Widget::draw(c);
 }
