@@ -17,8 +17,12 @@ constexpr std::uint64_t BOARDS_SEED = 7031;
 constexpr int BOARDS = 400;
 constexpr Cell DIRS[] = {DIR_UP, DIR_DOWN, DIR_LEFT, DIR_RIGHT};
 
-int draw(Random& gen, int n) { return static_cast<int>(gen.uniform_int(n)); }
-Cell any_cell(Random& gen) { return {draw(gen, GRID_W), draw(gen, GRID_H)}; }
+int draw(Random& gen, int n) {
+  return static_cast<int>(gen.uniform_int(n));
+}
+Cell any_cell(Random& gen) {
+  return {draw(gen, GRID_W), draw(gen, GRID_H)};
+}
 
 // A snake laid backwards from its head: straight runs and turns, crossing itself at times, a few
 // stacked cells at the tail as after eating. In ghost mode it wraps across the edges; part-way
@@ -114,7 +118,8 @@ std::optional<PowerFruit> plain_power_fruit(Round& r, Tally& tally) {
     return std::nullopt;
   }
   if (safe.empty()) ++tally.no_safe_cell;
-  const PowerFruitKind type = r._pick_power_fruit_type(r.options.wide_fruit_enabled && !safe.empty());
+  const bool wide_allowed = r.options.wide_fruit_enabled && !safe.empty();
+  const PowerFruitKind type = r._pick_power_fruit_type(wide_allowed);
   ++(type == PowerFruitKind::WIDE ? tally.wide : tally.other);
   return PowerFruit{pick(r.rng, type == PowerFruitKind::WIDE ? safe : free), type};
 }

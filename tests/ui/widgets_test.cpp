@@ -483,7 +483,7 @@ TEST_F(WidgetHitTest, TopmostWidgetTakesThePressAndAnOpaquePanelSwallowsIt) {
   EXPECT_EQ(under_presses, 0);
 }
 
-// ---- Finding a widget by id ------------------------------------------------------------------------
+// ---- Finding a widget by id ---------------------------------------------------------------------
 
 using WidgetFindTest = WidgetRootTest;
 

@@ -226,7 +226,9 @@ Widget* UiRoot::find(const std::string& id) const {
   return find_widget(layer_.get(), id);
 }
 
-Widget* UiRoot::find_shown(const std::string& id) const { return find_widget(layer_.get(), id, true); }
+Widget* UiRoot::find_shown(const std::string& id) const {
+  return find_widget(layer_.get(), id, true);
+}
 
 void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const { visit(*layer_, fn); }
 
