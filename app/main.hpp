@@ -156,8 +156,7 @@ class Main {
   void _refresh_options_panel();
   void _on_reset_scores_pressed();
 
-  // ---- Developer screen and test mode
-  // ------------------------------------------------------------
+  // ---- Developer screen and test mode -----------------------------------------------------------
   void _build_debug_screen(Column* column);
   void _on_options_title_tapped();
   void _refresh_debug_panel();
@@ -263,8 +262,7 @@ class Main {
   bool autoplay_restart_suspended_by_touch = false;
   std::string game_version;
 
-  // ---- Records
-  // ------------------------------------------------------------------------------------
+  // ---- Records ----------------------------------------------------------------------------------
   ScoreStore score_store{platform};
   int pending_score = 0;
   int pending_level = 1;
@@ -272,8 +270,7 @@ class Main {
   bool pending_qualifies_level = false;
   std::string pending_track_id;
 
-  // ---- Tracks
-  // -------------------------------------------------------------------------------------
+  // ---- Tracks -----------------------------------------------------------------------------------
   TrackLibrary track_library{platform, rng};  // new ids draw on the application's random source
   std::string selected_track_id;
   bool track_delete_armed = false;

@@ -318,8 +318,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vc_widget_rect(const char* id) {
   if (!app || !app->game || !app->game->ui || !id) return "{}";
   WebApp& a = *app;
-  const Widget* w = a.game->ui->find(id);
-  if (!w || !w->is_visible_in_tree()) return "{}";
+  const Widget* w = a.game->ui->find_shown(id);
+  if (!w) return "{}";
   const double css = a.mapping.scale / a.mapping.window_to_output;
   const Rect& r = w->rect;
   nlohmann::json out = {{"layout", {r.x, r.y, r.w, r.h}},

@@ -14,15 +14,6 @@ constexpr const char* LAYOUT_BUTTON_ID = "debug_layout";
 constexpr double BLOCK_W = 600;
 constexpr double WIDE_BUTTON_W = 560, BUTTON_H = 80;
 
-Button* find_button(Widget* w, const std::string& id) {
-  if (!w) return nullptr;
-  if (w->id == id) return dynamic_cast<Button*>(w);
-  for (auto& child : w->children) {
-    if (Button* found = find_button(child.get(), id)) return found;
-  }
-  return nullptr;
-}
-
 // The word for the layout in force: automatic, or the layout forced here.
 const char* layout_state_key(int override_mode) {
   if (override_mode == static_cast<int>(LayoutMode::DESKTOP)) return "layout_forced_desktop";
@@ -64,7 +55,7 @@ void Main::_on_options_title_tap_reset() {
 }
 
 void Main::_refresh_debug_panel() {
-  if (Button* b = find_button(debug_column, LAYOUT_BUTTON_ID)) {
+  if (auto* b = dynamic_cast<Button*>(find_widget(debug_column, LAYOUT_BUTTON_ID))) {
     b->set_text(tr_format(t("debug_layout_template"), t(layout_state_key(layout_mode_override))));
   }
 }

@@ -61,15 +61,6 @@ constexpr const char* VOLUME_KEY = "options_music_volume";
 constexpr const char* FOOD_KEY = "options_food_count";
 constexpr const char* SPEED_KEY = "options_max_speed";
 
-Widget* find_below(Widget* w, const std::string& id) {
-  if (!w) return nullptr;
-  if (w->id == id) return w;
-  for (auto& child : w->children) {
-    if (Widget* found = find_below(child.get(), id)) return found;
-  }
-  return nullptr;
-}
-
 // Repeated steps of 0.1 or 0.5 pile up binary noise (0.8 + 0.1 + 0.1 is not 1.0): a stepped value
 // is the nearest double to its decimal value with nine places, which keeps values that were off
 // the step grid in the file where they were, and values on it exactly on it.
@@ -194,7 +185,7 @@ void Main::_refresh_options_panel() {
   Widget* root = options_column;
   if (!root) return;
   const auto refresh_toggle = [&](const ToggleRow& row) {
-    if (auto* b = dynamic_cast<Button*>(find_below(root, row.key))) {
+    if (auto* b = dynamic_cast<Button*>(find_widget(root, row.key))) {
       b->set_text(tr_format(t(row.key), t(options.*(row.field) ? "word_on" : "word_off")));
       _set_btn_icon(b, row.icon, ROW_ICON_MAX_W);
     }
@@ -202,17 +193,17 @@ void Main::_refresh_options_panel() {
   refresh_toggle(SOUND_ROW);
   refresh_toggle(ASSISTED_ROW);
   for (const ToggleRow& row : FEATURE_ROWS) refresh_toggle(row);
-  if (auto* l = dynamic_cast<Label*>(find_below(root, VOLUME_KEY))) {
+  if (auto* l = dynamic_cast<Label*>(find_widget(root, VOLUME_KEY))) {
     // A whole percentage, halves away from zero.
     l->set_text(tr_format(t(VOLUME_KEY), std::lround(options.music_volume * 100.0)));
   }
-  if (auto* l = dynamic_cast<Label*>(find_below(root, FOOD_KEY))) {
+  if (auto* l = dynamic_cast<Label*>(find_widget(root, FOOD_KEY))) {
     l->set_text(tr_format(t(FOOD_KEY), options.food_count));
   }
-  if (auto* l = dynamic_cast<Label*>(find_below(root, SPEED_KEY))) {
+  if (auto* l = dynamic_cast<Label*>(find_widget(root, SPEED_KEY))) {
     l->set_text(tr_format(t(SPEED_KEY), options.max_speed_mps));
   }
-  if (auto* b = dynamic_cast<Button*>(find_below(root, RESET_KEY))) {
+  if (auto* b = dynamic_cast<Button*>(find_widget(root, RESET_KEY))) {
     b->set_text(t(reset_scores_armed ? "confirm_tap_again" : RESET_KEY));
     _set_btn_icon(b, reset_scores_armed ? "warning" : "trash", ROW_ICON_MAX_W);
   }

@@ -50,16 +50,6 @@ Panel* add_panel(UiRoot& ui, const char* id, float alpha = 1.0f) {
   return p;
 }
 
-// The first button with this id inside `w`.
-Button* button_below(Widget* w, const std::string& id) {
-  if (!w) return nullptr;
-  if (auto* b = dynamic_cast<Button*>(w); b && w->id == id) return b;
-  for (auto& child : w->children) {
-    if (Button* found = button_below(child.get(), id)) return found;
-  }
-  return nullptr;
-}
-
 Column* add_content_column(Panel* panel, double block_w, double spacing) {
   Column* c = panel->add<Column>(spacing);
   c->align = Align::BEGIN;
@@ -393,6 +383,6 @@ void Main::_build_ui() {
   // Escape (a gamepad's B) is each screen's Back.
   for (Panel* p : {scores_panel, about_panel, donate_panel, options_panel, debug_panel,
                    tracks_panel, track_detail_panel, track_import_panel}) {
-    p->back_button = button_below(p, "btn_back");
+    p->back_button = dynamic_cast<Button*>(find_widget(p, "btn_back"));
   }
 }

@@ -92,8 +92,8 @@ struct AudioGame {
   // Clicks the centre of the visible widget with this id, as the window would.
   ::testing::AssertionResult press(const std::string& id) {
     main.layout_ui(metrics);
-    Widget* w = main.ui ? main.ui->find(id) : nullptr;
-    if (!w || !w->is_visible_in_tree()) {
+    Widget* w = main.ui ? main.ui->find_shown(id) : nullptr;
+    if (!w) {
       return ::testing::AssertionFailure() << "no visible widget \"" << id << "\"";
     }
     const double x = w->rect.x + w->rect.w / 2.0, y = w->rect.y + w->rect.h / 2.0;

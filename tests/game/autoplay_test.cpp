@@ -20,8 +20,7 @@ using vc_test::pointer;
 
 class AutoplayTest : public GameTest {};
 
-// ---- The choice of one move
-// ----------------------------------------------------------------------
+// ---- The choice of one move ---------------------------------------------------------------------
 
 struct Fruit {
   Cell pos;
@@ -249,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {DIR_LEFT}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
-// ---- The door
-// ------------------------------------------------------------------------------------
+// ---- The door -----------------------------------------------------------------------------------
 
 class AutoplayDoorTest : public AutoplayTest, public ::testing::WithParamInterface<Cell> {};
 
@@ -274,8 +272,7 @@ TEST_P(AutoplayDoorTest, WithNoFruitLeftItMakesForTheDoorAndOutThroughIt) {
 
 INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayDoorTest, ::testing::Values(DIR_LEFT, DIR_RIGHT));
 
-// ---- The fallback
-// --------------------------------------------------------------------------------
+// ---- The fallback -------------------------------------------------------------------------------
 
 struct FallbackCase {
   const char* name;
@@ -323,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NothingOpenKeepsTheDirection", {19, 0}, DIR_RIGHT, 3, {{19, 1}}, {}, DIR_RIGHT}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
 
-// ---- Steering and taking over
-// --------------------------------------------------------------------
+// ---- Steering and taking over -------------------------------------------------------------------
 
 TEST_F(AutoplayTest, ThePilotLeavesTheQueueAloneAndAKeyTakesOver) {
   game.set_board(classic_snake(), DIR_RIGHT);
@@ -345,8 +341,7 @@ TEST_F(AutoplayTest, ThePilotLeavesTheQueueAloneAndAKeyTakesOver) {
   EXPECT_EQ(m.mutable_round().snake.front(), (Cell{10, 17})) << "the pilot does not come back";
 }
 
-// ---- Continuous autoplay
-// -------------------------------------------------------------------------
+// ---- Continuous autoplay ------------------------------------------------------------------------
 
 struct RestartCase {
   const char* name;

@@ -49,8 +49,7 @@ class MouseTest : public GameTest {
   }
 };
 
-// ---- Arming and the spawn check
-// ------------------------------------------------------------------
+// ---- Arming and the spawn check -----------------------------------------------------------------
 
 struct ArmCase {
   bool option;
@@ -147,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const ::testing::TestParamInfo<MouseSpawnCase>& info) { return info.param.name; });
 
-// ---- Start corner
-// ----------------------------------------------------------------------------------
+// ---- Start corner -------------------------------------------------------------------------------
 
 TEST_F(MouseTest, StartsInEachCornerInTurnAndRunsForTheOppositeOne) {
   hunt();
@@ -236,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NoFreeCornerInTestMode", classic_snake(), DIR_RIGHT, 0, ALL_CORNERS, true, false, {}}),
     [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
 
-// ---- The run
-// -------------------------------------------------------------------------------------
+// ---- The run ------------------------------------------------------------------------------------
 
 int distance(Cell a, Cell b) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y);
@@ -374,8 +371,7 @@ TEST_F(MouseTest, AnEscapeFromTwentyPointsLeavesZero) {
   EXPECT_EQ(m.mutable_round().score, 0);
 }
 
-// ---- The catch
-// -----------------------------------------------------------------------------------
+// ---- The catch ----------------------------------------------------------------------------------
 
 struct CatchCase {
   const char* name;

@@ -143,8 +143,7 @@ TEST_F(PowerFruitTest, TheFirstCheckComesThreeSecondsAfterTheRoundReset) {
   EXPECT_TRUE(m.mutable_round().power_fruit.has_value()) << "the check 3 s after the reset";
 }
 
-// ---- Placement
-// -----------------------------------------------------------------------------------
+// ---- Placement ----------------------------------------------------------------------------------
 
 std::set<int> indexes(const std::vector<Cell>& cells) {
   std::set<int> out;
@@ -242,8 +241,7 @@ TEST_F(PowerFruitTest, AWideFruitLiesOnlyWhereItsBlockIsFree) {
   EXPECT_EQ(other_cells.size(), keep.size() - 1) << "the other types use every free cell";
 }
 
-// ---- Type choice
-// ---------------------------------------------------------------------------------
+// ---- Type choice --------------------------------------------------------------------------------
 
 struct ShareCase {
   const char* name;
@@ -313,8 +311,7 @@ TEST_F(PowerFruitTest, TheDrawWalksTheWeightsInTheirOrder) {
   }
 }
 
-// ---- Lifetime and protection
-// ---------------------------------------------------------------------
+// ---- Lifetime and protection --------------------------------------------------------------------
 
 TEST_F(PowerFruitTest, LiesFiveToEightSeconds) {
   still_board();
@@ -396,8 +393,7 @@ TEST_F(PowerFruitTest, AProtectedFruitGoesAtTheFirstRecheckAfterTheSnakeTurnsAwa
   EXPECT_FALSE(m.mutable_round().power_fruit.has_value());
 }
 
-// ---- Eating
-// --------------------------------------------------------------------------------------
+// ---- Eating -------------------------------------------------------------------------------------
 
 struct EatCase {
   PowerFruitKind kind;
@@ -512,8 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{PowerFruitKind::GREEN, &Round::speed_boost_active,
                                  &Round::speed_boost_timer, 5.0}));
 
-// ---- End of ghost mode
-// ---------------------------------------------------------------------------
+// ---- End of ghost mode --------------------------------------------------------------------------
 
 struct GhostEndCase {
   const char* name;

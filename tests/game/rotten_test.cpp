@@ -67,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Rotten, RottenEatTest,
                                            AgeCase{42.9, true, true},
                                            AgeCase{600.0, false, false}));
 
-// ---- Expiry
-// --------------------------------------------------------------------------------------
+// ---- Expiry -------------------------------------------------------------------------------------
 
 struct ExpiryCase {
   const char* name;

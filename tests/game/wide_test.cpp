@@ -146,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 7}, {0, 8}, {19, 7}, {19, 8}, {18, 7}, {18, 8}}}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
 
-// ---- How wide at the head
-// --------------------------------------------------------------------------
+// ---- How wide at the head -----------------------------------------------------------------------
 
 struct SafeLevelCase {
   const char* name;
@@ -186,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         SafeLevelCase{"DiagonalObstacleDoesNotCount", {10, 10}, DIR_DOWN, {{11, 11}, {9, 9}}, 2}),
     [](const ::testing::TestParamInfo<SafeLevelCase>& info) { return info.param.name; });
 
-// ---- Widening
-// ------------------------------------------------------------------------------------
+// ---- Widening -----------------------------------------------------------------------------------
 
 struct WidenCase {
   const char* name;
@@ -242,8 +240,7 @@ TEST_F(WideTest, MultiplierIsOneMoreThanTheLevel) {
   }
 }
 
-// ---- End and level change
-// ------------------------------------------------------------------------
+// ---- End and level change -----------------------------------------------------------------------
 
 TEST_F(WideTest, EndsThirtySecondsAfterTheLastWideFruit) {
   game.set_board(classic_snake(), DIR_RIGHT);

@@ -135,8 +135,7 @@ TEST_F(LevelsTest, DoorRowsTwelveToEighteenOnBothSides) {
   EXPECT_NEAR(right, DRAWS / 2.0, 150);
 }
 
-// ---- The door opens
-// -------------------------------------------------------------------------------
+// ---- The door opens -----------------------------------------------------------------------------
 
 enum class Gain { FRUIT, POWER_FRUIT, MOUSE };
 

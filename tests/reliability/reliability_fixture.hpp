@@ -111,8 +111,8 @@ struct Game {
   // A click at the centre of the visible, enabled widget with this id.
   ::testing::AssertionResult press(const std::string& id) {
     layout();
-    Widget* w = main.ui ? main.ui->find(id) : nullptr;
-    if (!w || !w->is_visible_in_tree()) return ::testing::AssertionFailure() << id << " not shown";
+    Widget* w = main.ui ? main.ui->find_shown(id) : nullptr;
+    if (!w) return ::testing::AssertionFailure() << id << " not shown";
     if (!w->enabled) return ::testing::AssertionFailure() << id << " disabled";
     const double x = w->rect.x + w->rect.w / 2.0, y = w->rect.y + w->rect.h / 2.0;
     main.handle_input(vc_test::pointer(InputType::MOUSE_PRESS, x, y));

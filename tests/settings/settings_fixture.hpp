@@ -42,8 +42,7 @@ struct SettingsGame {
   // The widget with this id that is on screen, or null.
   Widget* shown(const std::string& id) {
     layout();
-    Widget* w = main.ui ? main.ui->find(id) : nullptr;
-    return w && w->is_visible_in_tree() ? w : nullptr;
+    return main.ui ? main.ui->find_shown(id) : nullptr;
   }
 
   // The text of the widget on screen with this id; a marker when there is none.

@@ -351,8 +351,7 @@ INSTANTIATE_TEST_SUITE_P(TrackPlay, TrackPlayLoopTest,
                                            LoopCase{"NotLooping", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The HUD's phase text
-// ------------------------------------------------------------------------
+// ---- The HUD's phase text -----------------------------------------------------------------------
 
 struct NameCase {
   const char* name;
@@ -379,8 +378,7 @@ INSTANTIATE_TEST_SUITE_P(TrackPlay, TrackPlayHudTest,
                                            NameCase{"NotAText", 7, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The games after a track game
-// ------------------------------------------------------------------
+// ---- The games after a track game ---------------------------------------------------------------
 
 class TrackPlayAgainTest : public TrackPlayTest, public ::testing::WithParamInterface<bool> {};
 

@@ -69,8 +69,7 @@ struct UiGame {
   // The widget with this id that is on screen, or null.
   Widget* shown(const std::string& id) {
     layout();
-    Widget* w = main.ui ? main.ui->find(id) : nullptr;
-    return w && w->is_visible_in_tree() ? w : nullptr;
+    return main.ui ? main.ui->find_shown(id) : nullptr;
   }
 
   template <class W>

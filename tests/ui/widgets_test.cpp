@@ -10,6 +10,7 @@
 #include "tests/ui/ui_fixture.hpp"
 #include "ui/recording_canvas.hpp"
 #include "ui/widgets/button.hpp"
+#include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/scroll_area.hpp"
 #include "ui/widgets/text_edit.hpp"
@@ -390,8 +391,7 @@ TEST_F(WidgetButtonTest, FiresOnlyWhenPressAndReleaseBothLandOnAnEnabledButton) 
   }
 }
 
-// ---- ScrollArea
-// ----------------------------------------------------------------------------------
+// ---- ScrollArea ---------------------------------------------------------------------------------
 
 class WidgetScrollTest : public WidgetRootTest {
  protected:
@@ -458,8 +458,7 @@ TEST_F(WidgetScrollTest, WheelScrollsAndStopsAtBothEnds) {
   EXPECT_DOUBLE_EQ(buttons[0]->rect.y, area->rect.y);  // the content is back at the top
 }
 
-// ---- Hit testing
-// ---------------------------------------------------------------------------------
+// ---- Hit testing --------------------------------------------------------------------------------
 
 using WidgetHitTest = WidgetRootTest;
 
@@ -490,8 +489,43 @@ TEST_F(WidgetHitTest, TopmostWidgetTakesThePressAndAnOpaquePanelSwallowsIt) {
   EXPECT_EQ(under_presses, 0);
 }
 
-// ---- Presses reaching the game through Main
-// --------------------------------------------------------
+// ---- Finding a widget by id ---------------------------------------------------------------------
+
+using WidgetFindTest = WidgetRootTest;
+
+TEST_F(WidgetFindTest, FirstInDrawingOrderAndTheShownOnesBeforeTheHidden) {
+  // A hidden screen, then a shown one, each with a "title" label and an "ok" button; the shown
+  // screen's button is hidden inside a shown column.
+  const auto add = [](Widget& parent, const char* id) {
+    Widget* w = parent.add<Label>(id);
+    w->id = id;
+    return w;
+  };
+  Panel* hidden = root.layer().add<Panel>();
+  hidden->set_visible(false);
+  Widget* hidden_title = add(*hidden, "title");
+  Widget* hidden_ok = add(*hidden, "ok");
+  Panel* shown = root.layer().add<Panel>();
+  Widget* shown_title = add(*shown, "title");
+  Widget* inner_ok = add(*shown->add<Column>(), "ok");
+  inner_ok->set_visible(false);
+
+  Widget* layer = &root.layer();
+  EXPECT_EQ(find_widget(layer, "title"), hidden_title) << "hidden or not, the first one";
+  EXPECT_EQ(find_widget(layer, "title", true), shown_title);
+  EXPECT_EQ(find_widget(layer, "ok", true), nullptr) << "both buttons are hidden";
+  EXPECT_EQ(find_widget(hidden, "title", true), nullptr) << "a hidden root hides its whole tree";
+  EXPECT_EQ(find_widget(shown_title, "title"), shown_title) << "the root itself counts";
+  EXPECT_EQ(find_widget(layer, "none"), nullptr);
+  EXPECT_EQ(find_widget(nullptr, "title"), nullptr);
+
+  EXPECT_EQ(root.find("title"), shown_title) << "a shown widget before a hidden one";
+  EXPECT_EQ(root.find("ok"), hidden_ok) << "with none shown, the first hidden one";
+  EXPECT_EQ(root.find_shown("title"), shown_title);
+  EXPECT_EQ(root.find_shown("ok"), nullptr);
+}
+
+// ---- Presses reaching the game through Main -----------------------------------------------------
 
 TEST(UiInputRoutingTest, GameOverPanelKeepsTouchesFromTheGameButTheBoardGetsThemInPlay) {
   for (const bool game_over : {false, true}) {

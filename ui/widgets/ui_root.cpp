@@ -64,15 +64,6 @@ void set_hover(Widget& w, const Widget* target, bool& changed) {
   for (auto& child : w.children) set_hover(*child, target, changed);
 }
 
-Widget* find_in(Widget& w, const std::string& id, bool visible_only) {
-  if (visible_only && !w.visible) return nullptr;
-  if (w.id == id) return &w;
-  for (auto& child : w.children) {
-    if (Widget* f = find_in(*child, id, visible_only)) return f;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 UiRoot::UiRoot() : layer_(std::make_unique<Panel>()) {
@@ -239,10 +230,12 @@ Widget* UiRoot::hit_test(double x, double y) const {
 }
 
 Widget* UiRoot::find(const std::string& id) const {
-  if (Widget* w = find_in(*layer_, id, true)) {
-    if (w->is_visible_in_tree()) return w;
-  }
-  return find_in(*layer_, id, false);
+  if (Widget* w = find_shown(id)) return w;
+  return find_widget(layer_.get(), id);
+}
+
+Widget* UiRoot::find_shown(const std::string& id) const {
+  return find_widget(layer_.get(), id, true);
 }
 
 void UiRoot::visit_visible(const std::function<void(Widget&)>& fn) const {

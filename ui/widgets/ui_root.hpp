@@ -40,6 +40,8 @@ class UiRoot {
 
   // The first widget with this id that is visible, else the first with this id, else null.
   Widget* find(const std::string& id) const;
+  // The first visible widget with this id, or null.
+  Widget* find_shown(const std::string& id) const;
   // Every visible widget, in drawing order.
   void visit_visible(const std::function<void(Widget&)>& fn) const;
   // Takes over where the mouse rests from the root this one replaces (the widgets built again in

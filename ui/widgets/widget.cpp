@@ -56,6 +56,15 @@ bool Widget::is_visible_in_tree() const {
   return true;
 }
 
+Widget* find_widget(Widget* root, const std::string& id, bool shown_only) {
+  if (!root || (shown_only && !root->visible)) return nullptr;
+  if (root->id == id) return root;
+  for (auto& child : root->children) {
+    if (Widget* found = find_widget(child.get(), id, shown_only)) return found;
+  }
+  return nullptr;
+}
+
 void Widget::mark_dirty() {
   for (Widget* w = this; w; w = w->parent) w->dirty = true;
 }

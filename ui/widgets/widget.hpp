@@ -85,6 +85,12 @@ class Widget {
   bool dirty = true;
 };
 
+// The first widget with this id in the tree of `root` (`root` included), depth first in drawing
+// order; null when there is none or no root. With `shown_only`, a hidden widget and everything
+// inside it are passed over. The one search of a widget by its id: the root, the screens, the
+// tools and the tests all ask here.
+Widget* find_widget(Widget* root, const std::string& id, bool shown_only = false);
+
 // A card behind a box's content, so that nothing behind the box shows through its texts: a
 // rounded rectangle reaching `pad` beyond the box on every side, edged in another colour. It takes
 // no room in the layout.
