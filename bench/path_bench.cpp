@@ -1,5 +1,6 @@
-// Path search: the game's A* against the floor of a plain breadth-first search and against Boost
-// Graph's astar_search on a grid_graph, all on the same boards and the same start and goal pairs.
+// Path search: the game's A* against the floor of a plain breadth-first search, the lower floor of
+// a bit-parallel one, and Boost Graph's astar_search on a grid_graph, all on the same boards and
+// the same start and goal pairs.
 //
 // Each share of blocked cells (0 %, 20 %, 35 %) has 32 cases: a board fixed by its seed and a
 // start and a goal at least 15 steps apart that a path joins. One iteration solves all 32, so the
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bench/bfs_floor.hpp"
+#include "bench/bit_bfs_floor.hpp"
 #include "core/random.hpp"
 #include "game/path.hpp"
 
@@ -111,6 +113,15 @@ void BM_PathBFS(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PathBFS)->DenseRange(0, 2);
+
+// The lower floor: the same search a whole column at a time, as the pilot runs it.
+void BM_PathBitBFS(benchmark::State& state) {
+  static BitBfsFloor bfs;  // its layers are large for the stack
+  run_cases(state, [](const PathCase& c, std::vector<Cell>& out) {
+    bfs.path(c.from, c.to, c.blocked, out);
+  });
+}
+BENCHMARK(BM_PathBitBFS)->DenseRange(0, 2);
 
 #ifdef VC_BENCH_HAVE_BOOST_GRAPH
 // Boost's A* on a 20 x 30 grid_graph with the blocked cells filtered out, the Manhattan estimate,

@@ -37,8 +37,9 @@ struct OpenCells {
     words[h] |= 1u << w;
     rows |= std::uint64_t{1} << h;
   }
-  int pop(std::uint64_t& rows) {
-    const int h = __builtin_ctzll(rows);
+  // The next cell, and its estimate in `h`.
+  int pop(std::uint64_t& rows, int& h) {
+    h = __builtin_ctzll(rows);
     const int w = __builtin_ctz(words[h]);
     std::uint64_t& word = bits[h][w];
     const int idx = w * 64 + __builtin_ctzll(word);
@@ -78,7 +79,6 @@ struct SearchArena {
   std::uint32_t wall[PAD_CELLS] = {};
   // (the search's mark stamp << G_BITS) | g, where the search has reached the cell.
   std::uint32_t mark[PAD_CELLS] = {};
-  std::uint32_t closed[PAD_CELLS] = {};
   std::int16_t parent[PAD_CELLS] = {};
   OpenCells open[2];
 
@@ -95,7 +95,6 @@ struct SearchArena {
   std::uint32_t next_generation(std::uint32_t& mark_base) {
     if (++generation == 0) {  // wrapped: forget every stamp once
       reset_walls();
-      std::fill(std::begin(closed), std::end(closed), 0);
       generation = 1;
     }
     if (++mark_stamp > MAX_MARK) {
@@ -148,29 +147,45 @@ void astar_path_into(Cell from, Cell to, const std::vector<Cell>& blocked, std::
       std::swap(now_rows, later_rows);
       f_now += 2;
     }
-    const int idx = now_open->pop(now_rows);
-    if (a.closed[idx] == gen) continue;
-    a.closed[idx] = gen;
+    int hi = 0;
+    const int idx = now_open->pop(now_rows, hi);
+    // A cell is in the open sets once per number of steps it was reached with; an entry whose
+    // steps are no longer the cell's fewest was overtaken and its cell taken already. (A taken
+    // cell is never reached with fewer steps: the estimate never overstates and changes by at
+    // most one a step.)
+    const std::uint32_t g = a.mark[idx] & G_MASK;
+    if (static_cast<int>(g) + hi != f_now) continue;
     if (idx == goal) {
       found = true;
       break;
     }
-    const std::uint32_t ng = (a.mark[idx] & G_MASK) + 1;
-    for (int step : PAD_STEPS) {
-      const int n = idx + step;
+    const std::uint32_t ng = g + 1;
+    // The estimates of the four neighbours, in the order of PAD_STEPS: a step toward the goal
+    // lowers it by one, any other raises it by one.
+    const int x = idx / PAD_H, y = idx % PAD_H;
+    const int h_of[4] = {hi + (x < gx ? -1 : 1), hi + (x > gx ? -1 : 1), hi + (y < gy ? -1 : 1),
+                         hi + (y > gy ? -1 : 1)};
+    for (int k = 0; k < 4; ++k) {
+      const int n = idx + PAD_STEPS[k];
       if (a.wall[n] >= gen) continue;
-      // Reached before in this search with no more steps: nothing to improve. A closed cell is
-      // always such a cell (the estimate never overstates and changes by at most one a step).
+      // Reached before in this search with no more steps: nothing to improve. A taken cell is
+      // always such a cell.
       if (a.mark[n] - base <= ng) continue;
       a.mark[n] = base | ng;
       a.parent[n] = static_cast<std::int16_t>(idx);
-      const int hn = h(n);
+      const int hn = h_of[k];
+      if (n == goal && static_cast<int>(ng) == f_now) {
+        // The goal on a shortest path: as the only cell of estimate 0 it would be taken next.
+        found = true;
+        break;
+      }
       if (static_cast<int>(ng) + hn == f_now) {
         now_open->push(now_rows, hn, n);
       } else {
         later_open->push(later_rows, hn, n);
       }
     }
+    if (found) break;
   }
   now_open->clear(now_rows);
   later_open->clear(later_rows);

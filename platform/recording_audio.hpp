@@ -1,7 +1,14 @@
 // The headless platform's sound device: plays nothing, remembers what it was asked, and keeps
 // each channel's state so that tests and vc-driver can read what would be heard.
+//
+// The record of calls is bounded: a fade sets a volume every frame, so a session that runs for
+// hours would otherwise hold every one of them. The latest KEPT_CALLS at least are kept, and each
+// call keeps its place in the count of all calls ever made, so a reader can go on from where it
+// stopped.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +49,13 @@ class RecordingAudio : public AudioBackend {
   Channel channel(int channel) const;
   // The asset a loaded sound came from; empty for an unknown handle.
   std::string asset_of(int sound) const;
-  const std::vector<Call>& calls() const { return calls_; }
+  // The calls still kept, oldest first.
+  std::span<const Call> calls() const { return calls_; }
+  // How many calls were ever made: the place the next one takes.
+  std::size_t call_count() const { return dropped_ + calls_.size(); }
+  // The kept calls from place `from` on (those before the oldest kept are gone).
+  std::span<const Call> calls_since(std::size_t from) const;
+  static constexpr std::size_t KEPT_CALLS = 4096;
 
  private:
   static constexpr int MAX_CHANNELS = 64;
@@ -52,4 +65,6 @@ class RecordingAudio : public AudioBackend {
   std::vector<std::string> sounds_;  // asset by handle
   std::vector<Channel> channels_ = std::vector<Channel>(MAX_CHANNELS);
   std::vector<Call> calls_;
+  std::size_t dropped_ = 0;  // calls let go of, the oldest first
+  void record(Call call);
 };

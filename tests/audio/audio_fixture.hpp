@@ -76,14 +76,12 @@ struct AudioGame {
     main.mutable_round().move_timer.stop();
   }
 
-  // The effect assets started since `from`, an index into the device's calls.
+  // The effect assets started since `from`, a place in the count of the device's calls.
   std::vector<std::string> effects_started(std::size_t from = 0) {
     std::vector<std::string> out;
-    const auto& calls = device().calls();
-    for (std::size_t i = from; i < calls.size(); ++i) {
-      if (calls[i].op == RecordingAudio::Op::PLAY &&
-          calls[i].channel >= GameAudio::FIRST_SFX_CHANNEL) {
-        out.push_back(calls[i].asset);
+    for (const RecordingAudio::Call& c : device().calls_since(from)) {
+      if (c.op == RecordingAudio::Op::PLAY && c.channel >= GameAudio::FIRST_SFX_CHANNEL) {
+        out.push_back(c.asset);
       }
     }
     return out;

@@ -162,5 +162,30 @@ TEST(AudioBusGainTest, EnsuringABusKeepsOneThatExists) {
   EXPECT_EQ(mx.audio.buses()[2].send, MASTER_BUS);
 }
 
+// An hour of fades must not grow the record without end: the latest calls stay readable from the
+// place a reader stopped, and the older ones are let go of.
+TEST(RecordingDeviceTest, KeepsABoundedRecordThatReadersFollowByPlace) {
+  Mixer mx;
+  RecordingAudio& device = mx.platform.recording_audio();
+  const int channel = mx.audio.music(GameAudio::GAME).channel;
+  const std::size_t start = device.call_count();
+  const std::size_t made = 5 * RecordingAudio::KEPT_CALLS + 7;
+  for (std::size_t i = 0; i < made; ++i) device.set_volume(channel, static_cast<double>(i % 2));
+  EXPECT_EQ(device.call_count(), start + made);
+  EXPECT_GE(device.calls().size(), RecordingAudio::KEPT_CALLS);
+  EXPECT_LE(device.calls().size(), 2 * RecordingAudio::KEPT_CALLS);
+  EXPECT_TRUE(device.calls_since(0).size() == device.calls().size());  // the lost ones are skipped
+
+  const std::size_t from = device.call_count();
+  device.set_volume(channel, 0.25);
+  device.stop(channel);
+  const auto since = device.calls_since(from);
+  ASSERT_EQ(since.size(), 2u);
+  EXPECT_EQ(since[0].op, RecordingAudio::Op::VOLUME);
+  EXPECT_DOUBLE_EQ(since[0].value, 0.25);
+  EXPECT_EQ(since[1].op, RecordingAudio::Op::STOP);
+  EXPECT_TRUE(device.calls_since(device.call_count()).empty());
+}
+
 }  // namespace
 }  // namespace vc_audio_test

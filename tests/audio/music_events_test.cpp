@@ -127,7 +127,7 @@ TEST(AudioEventsTest, TheGameOverPanelIsSilentAfterTheDeathSound) {
     g.start_still_game();
     g.main.run_rule(&Round::_spawn_mouse);
     g.runner.advance(0.3);  // in the middle of the fade towards the mouse theme
-    const std::size_t from = g.device().calls().size();
+    const std::size_t from = g.device().call_count();
     g.main._end_game(r.cause);
     EXPECT_EQ(g.effects_started(from), std::vector<std::string>{r.sound});
     EXPECT_FALSE(g.main.audio->crossfading());

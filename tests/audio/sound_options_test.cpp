@@ -78,7 +78,7 @@ TEST(AudioEffectPoolTest, SoundOffOrAMissingEffectTakesNoPlayer) {
   g.main._play_sfx(SFX_EAT);
   ASSERT_EQ(g.main.audio->sfx_next_player(), 1);
 
-  const std::size_t from = g.device().calls().size();
+  const std::size_t from = g.device().call_count();
   g.main.options.sound_enabled = false;
   g.main._apply_audio_settings();
   g.main._play_sfx(SFX_POWERUP);

@@ -19,14 +19,12 @@ json audio_json(const Main& main, const RecordingAudio& device, std::size_t& log
     next_player = audio->sfx_next_player();
   }
   json log = json::array();
-  const auto& calls = device.calls();
-  for (std::size_t i = log_from; i < calls.size(); ++i) {
-    const RecordingAudio::Call& c = calls[i];
+  for (const RecordingAudio::Call& c : device.calls_since(log_from)) {
     if (c.op == RecordingAudio::Op::PLAY && c.channel >= GameAudio::FIRST_SFX_CHANNEL) {
       log.push_back(c.asset);
     }
   }
-  log_from = calls.size();
+  log_from = device.call_count();
   return {
       {"buses", buses}, {"players", players}, {"sfx_next_player", next_player}, {"sfx_log", log}};
 }

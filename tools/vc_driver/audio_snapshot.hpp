@@ -10,5 +10,5 @@
 
 // {"buses": {name: {"muted", "volume_db"}}, "players": {name: {"playing", "level_db",
 // "position"}}, "sfx_next_player", "sfx_log"}. `sfx_log` lists the effect assets started since
-// the call's index `log_from` into the device's calls, which is moved past them.
+// the place `log_from` in the count of the device's calls, which is moved past them.
 json audio_json(const Main& main, const RecordingAudio& device, std::size_t& log_from);
