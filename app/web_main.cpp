@@ -60,6 +60,7 @@ constexpr double LAYOUT_H = 1280.0;
 // rather than catching up in a burst.
 constexpr double RESYNC_AFTER = 0.25;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
+constexpr double PAD_POLL = 1.0 / 60.0;  // the longest a plugged-in gamepad goes unasked
 
 // Everything the frames use. It lives on the heap for the whole page: main() returns to the
 // browser right after starting the frame loop, and its stack is reused from then on.
@@ -192,11 +193,16 @@ int wake_on_event(void*, SDL_Event*) {
 }
 
 // Waits as the step answers: an animation frame while one is wanted; the alarm at the next
-// deadline, or at once while the sound device has work and no frame comes to do it.
+// deadline, or at once while the sound device has work and no frame comes to do it. The browser
+// tells of a gamepad's buttons only when asked (SDL asks as it gathers the events): while one is
+// plugged in, the alarm rings a frame's time later at the latest.
 void wait_as_answered(WebApp& a, const NextRun& next) {
   if (next.at_next_frame) ask_frame(a);
+  const double now = a.platform.monotonic_seconds();
   const bool sound_work = a.sounds && a.presented > 0 && a.sounds_left && !a.frame_asked;
-  set_alarm(a, sound_work ? a.platform.monotonic_seconds() : next.deadline);
+  double at = sound_work ? now : next.deadline;
+  if (a.gamepads.open_count() > 0 && !a.frame_asked) at = std::min(at, now + PAD_POLL);
+  set_alarm(a, at);
 }
 
 void run(WebApp& a, bool frame_time) {
