@@ -17,6 +17,8 @@
 
 #include "core/cell.hpp"
 
+static_assert(GRID_H <= 32, "a board column is held in 32 bits");
+
 class SnakeBody {
  public:
   class const_iterator {
