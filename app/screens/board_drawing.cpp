@@ -101,8 +101,7 @@ void Main::_draw_board(Canvas& canvas) const {
     _draw_cell(canvas, c, color);
     if (round().wide_level > 0) {
       Cell offsets[2];
-      const int n =
-          round()._wide_perp_offsets_into(round()._segment_dir(round().snake, i), offsets);
+      const int n = round()._wide_perp_offsets_into(round()._snake_segment_dir(i), offsets);
       for (int k = 0; k < n; ++k) {
         if (in_board(c + offsets[k])) _draw_cell(canvas, c + offsets[k], color);
       }
