@@ -11,8 +11,9 @@
 
 namespace vc_editor_text_test {
 
-// Every field away from its default somewhere: both door sides, a door's place kept while it is
-// off, targets, fruit, texts that need escaping, members of a phase's own.
+// Every field away from its default somewhere: the four directions, both door sides, a door's
+// place kept while it is off, targets, fruit, texts that need escaping, members of a phase's own
+// (escapes in their keys and texts kept as written).
 TrackDraft full_draft() {
   TrackDraft d;
   d.name = "Caf\xC3\xA9 \"Quotes\" \\ back";
@@ -41,7 +42,11 @@ TrackDraft full_draft() {
   c.door_enabled = true;
   c.door_row = 15;
   c.target_score = 1;
-  d.phases = {a, b, c};
+  DraftPhase e;
+  e.snake_start = Cell{19, 0};
+  e.obstacles = {{0, 29}, {19, 29}, {0, 0}};
+  e.extra_members = R"({"k\"ey":"caf\u00e9","n":{"deep":[[[]]]},"t":"a,}]\\"})";
+  d.phases = {a, b, c, e};
   return d;
 }
 
@@ -97,10 +102,12 @@ TEST(DraftText, CodeCarriesTheDocumentCompactly) {
   const TrackDecodeResult decoded = decode_track_code(draft_to_code(draft));
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.text, draft_to_compact_text(draft));
-  EXPECT_EQ(nlohmann::json::parse(decoded.text),
-            nlohmann::json::parse(draft_to_document_text(draft)));
-  // Compact: as the JSON library itself writes it without white space, members in order.
-  EXPECT_EQ(nlohmann::ordered_json::parse(decoded.text).dump(), decoded.text);
+  // The same members in the same order, without the file's line breaks and spaces.
+  EXPECT_EQ(nlohmann::ordered_json::parse(decoded.text).dump(),
+            nlohmann::ordered_json::parse(draft_to_document_text(draft)).dump());
+  for (const char* spacing : {"\n", ": ", ", "}) {
+    EXPECT_EQ(decoded.text.find(spacing), std::string::npos) << spacing;
+  }
 }
 
 TEST(DraftText, DoorOffAtItsDefaultPlaceIsLeftOut) {
