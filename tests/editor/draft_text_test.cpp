@@ -19,6 +19,8 @@ TrackDraft full_draft() {
   d.name = "Caf\xC3\xA9 \"Quotes\" \\ back";
   d.description = "Two lines\nand a tab\t.";
   d.loop_enabled = false;
+  d.extra_members = R"({"made_with":{"tool":"hand"}})";
+  d.track_extra_members = R"({"author":"Someone","rating":4})";
   DraftPhase a;
   a.name = "First";
   a.obstacles = {{0, 0}, {19, 29}, {5, 7}};
@@ -83,6 +85,10 @@ TEST(DraftText, DocumentTextDecodesInTheGameAsTheDraft) {
   EXPECT_EQ(stored[0]["tags"], nlohmann::json::parse(R"([1,{"a":null}])"));
   EXPECT_EQ(stored[0]["weight"], 2.5);
   EXPECT_FALSE(stored[1].contains("author_note"));
+  const auto whole = nlohmann::json::parse(decoded.text);
+  EXPECT_EQ(whole["made_with"]["tool"], "hand");
+  EXPECT_EQ(whole["track"]["author"], "Someone");
+  EXPECT_EQ(whole["track"]["rating"], 4);
 }
 
 TEST(DraftText, DocumentAndCodeOpenAsTheSameDraft) {
@@ -124,9 +130,10 @@ TEST(DraftText, DoorOffAtItsDefaultPlaceIsLeftOut) {
 }
 
 // What opening makes of what the game reads loosely: repeated cells once, cells with fractions
-// truncated, a target below one point as one point, a phase's own member kept in its order.
+// truncated, a target below one point as one point, members of their own kept in their order.
 TEST(DraftText, OpeningTidiesWhatTheGameReadsLoosely) {
-  const std::string text = R"({"format":"velvetcrawl_track_v1","track":{"name":"Loose"},
+  const std::string text = R"({"x-doc":true,"format":"velvetcrawl_track_v1",
+    "track":{"name":"Loose","rating" :5},
     "phases":[{"zeta":1,"grid_width":20,"grid_height":30,"snake_start":[2.7,3],
     "snake_start_dir":"down","obstacles":[[5,5],[5.5,5],[6,6]],"food_points":[[1,1],[1,1]],
     "target_score":0.5,"alpha" : [ 1, 2 ]}]})";
@@ -140,6 +147,8 @@ TEST(DraftText, OpeningTidiesWhatTheGameReadsLoosely) {
   EXPECT_EQ(p.extra_members, R"({"zeta":1,"alpha":[1,2]})");
   EXPECT_TRUE(opened.draft.loop_enabled);
   EXPECT_EQ(opened.draft.description, "");
+  EXPECT_EQ(opened.draft.extra_members, R"({"x-doc":true})");
+  EXPECT_EQ(opened.draft.track_extra_members, R"({"rating":5})");
 }
 
 struct BrokenCase {
