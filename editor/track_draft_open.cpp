@@ -16,6 +16,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// A byte order mark may open a document's text; the game's reader skips it.
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
 // The members a draft holds as fields; every other member is one of its own.
 using Fields = std::span<const std::string_view>;
 constexpr std::string_view DOCUMENT_FIELDS[] = {"format", "track", "phases"};
@@ -102,8 +105,10 @@ TrackDraft draft_of(const TrackDecodeResult& decoded) {
   if (const auto loop = track.find("loop_enabled"); loop != track.end()) {
     draft.loop_enabled = loop->get<bool>();
   }
-  draft.extra_members = extra_members_of(decoded.text, DOCUMENT_FIELDS);
-  draft.track_extra_members = extra_members_of(track_text(decoded.text), TRACK_FIELDS);
+  std::string_view text = decoded.text;
+  if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+  draft.extra_members = extra_members_of(text, DOCUMENT_FIELDS);
+  draft.track_extra_members = extra_members_of(track_text(text), TRACK_FIELDS);
   const json& phases = doc.at("phases");
   const auto texts = json_array_elements(decoded.phases_text());
   draft.phases.clear();
@@ -122,7 +127,7 @@ bool is_space(char c) {
 // with anything else.
 bool looks_like_document(std::string_view text) {
   std::size_t i = 0;
-  if (text.starts_with("\xEF\xBB\xBF")) i = 3;
+  if (text.starts_with(UTF8_BOM)) i = UTF8_BOM.size();
   while (i < text.size() && is_space(text[i])) ++i;
   return i < text.size() && (text[i] == '{' || text[i] == '[');
 }

@@ -11,19 +11,20 @@
 //   SET_DOOR_SIDE    dir: DIR_LEFT or DIR_RIGHT
 //   SET_DOOR_ROW     number: TRACK_DOOR_ROW_MIN to TRACK_DOOR_ROW_MAX
 //   SET_TARGET       value: 1 or more, or nothing for the game's own level step
-//   SET_PHASE_NAME   text (bytes that are not UTF-8 become U+FFFD, here and in the two below)
+//   SET_PHASE_NAME   text
 //   ADD_PHASE        phase: the index the new empty phase takes, 0 to the number of phases
 //   DUPLICATE_PHASE  phase: its copy is put right after it (unless the track would then be too
 //                    large for a code)
 //   DELETE_PHASE     phase (the last phase left is kept)
-//   MOVE_PHASE       phase to the index `number`
+//   MOVE_PHASE       phase: taken out and put back in at the index `number`
 //   SET_TRACK_NAME, SET_DESCRIPTION  text
 //   SET_LOOP         on
 // An edit is refused (apply gives false and nothing changes) when it would change nothing, names
 // a phase or cell that is not there, a value out of its range, or goes past the game's limits
 // (TRACK_MAX_PHASES, TRACK_MAX_OBSTACLES_PER_PHASE, TRACK_MAX_FOOD_PER_PHASE). What the game's
 // validator refuses but a player may pass through while editing (the start on an obstacle, a
-// fruit on an obstacle, a blank name) is allowed, and check_draft names it.
+// fruit on an obstacle, a blank name) is allowed, and check_draft names it. Texts are kept as
+// they will be written: bytes that are not UTF-8 become U+FFFD.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/track_editor.hpp"
+#include "tests/editor/draft_print.hpp"
 #include "tracks/track_code.hpp"
 
 namespace vc_editor_check_test {

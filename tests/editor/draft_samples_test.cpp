@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/track_draft.hpp"
+#include "tests/editor/draft_print.hpp"
 #include "tracks/track_code.hpp"
 
 namespace vc_editor_samples_test {

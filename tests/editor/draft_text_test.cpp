@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/track_draft.hpp"
+#include "tests/editor/draft_print.hpp"
 #include "tracks/track_code.hpp"
 #include "tracks/track_code_writer.hpp"
 #include "tracks/track_record.hpp"
@@ -127,6 +128,24 @@ TEST(DraftText, DoorOffAtItsDefaultPlaceIsLeftOut) {
   EXPECT_EQ(text.find("door_side"), std::string::npos);
   EXPECT_EQ(text.find("door_row"), std::string::npos);
   EXPECT_EQ(text.find("target_score"), std::string::npos);
+}
+
+// As players paste them: a code without its prefix, broken into lines with white space around,
+// and a document saved with a byte order mark and Windows line ends.
+TEST(DraftText, PastedFormsOpenAsTheSameDraft) {
+  const TrackDraft draft = full_draft();
+  std::string code = draft_to_code(draft).substr(TRACK_CODE_PREFIX.size());
+  for (std::size_t at = 60; at < code.size(); at += 62) code.insert(at, "\r\n");
+  std::string document;
+  for (const char c : draft_to_document_text(draft)) {
+    if (c == '\n') document += '\r';
+    document += c;
+  }
+  for (const std::string& text : {"  \n" + code + "\n\t", "\xEF\xBB\xBF" + document}) {
+    const DraftOpen opened = open_track_text(text);
+    ASSERT_TRUE(opened.ok) << static_cast<int>(opened.problem.fault);
+    EXPECT_EQ(opened.draft, draft);
+  }
 }
 
 // What opening makes of what the game reads loosely: repeated cells once, cells with fractions

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/draft_print.hpp"
 #include "tracks/track_code.hpp"
 
 namespace vc_editor_edit_test {
