@@ -3,6 +3,7 @@
 
 #include "core/whole_file.hpp"
 #include "editor/track_draft.hpp"
+#include "editor_app/board_widget.hpp"
 #include "editor_app/editor_window.hpp"
 #include "i18n/format.hpp"
 #include "i18n/track_problem_text.hpp"
@@ -66,8 +67,10 @@ void EditorWindow::move_phase(int step) {
 void EditorWindow::turn_start_direction() {
   // Clockwise: right, down, left, up.
   const Cell d = phase().snake_start_dir;
-  const Cell next = d == DIR_RIGHT ? DIR_DOWN : d == DIR_DOWN ? DIR_LEFT : d == DIR_LEFT ? DIR_UP
-                                                                                         : DIR_RIGHT;
+  const Cell next = d == DIR_RIGHT  ? DIR_DOWN
+                    : d == DIR_DOWN ? DIR_LEFT
+                    : d == DIR_LEFT ? DIR_UP
+                                    : DIR_RIGHT;
   edit({.kind = EditKind::SET_START_DIR, .phase = selected_, .dir = next});
   refresh();
 }
@@ -196,7 +199,7 @@ void EditorWindow::stop_test_play() {
   play_panel_->set_visible(false);
   edit_panel_->set_visible(true);
   // Back where it was: the same phase, tool and cursor, the focus where it was before.
-  ui_->focus(focus_before_play_ ? focus_before_play_ : board_);
+  ui_->focus(focus_before_play_ ? focus_before_play_ : static_cast<Widget*>(board_));
   redraw_requested_ = true;
 }
 

@@ -116,7 +116,9 @@ bool EditorWindow::board_key(const InputEvent& ev) {
 }
 
 void EditorWindow::board_press(Cell c) {
+  // The keys then act where the pointer did.
   cursor_ = c;
+  ui_->focus(board_);
   stroke_open_ = true;
   stroke_cells_.clear();
   editor_.begin_stroke();
@@ -148,9 +150,11 @@ void EditorWindow::board_drag(Cell c) {
     case EditorTool::DOOR: {
       // The door goes into the wall nearer the cell, its middle at the cell's row.
       edit({.kind = EditKind::SET_DOOR_ENABLED, .phase = selected_, .on = true});
-      edit({.kind = EditKind::SET_DOOR_SIDE, .phase = selected_,
+      edit({.kind = EditKind::SET_DOOR_SIDE,
+            .phase = selected_,
             .dir = c.x < GRID_W / 2 ? DIR_LEFT : DIR_RIGHT});
-      edit({.kind = EditKind::SET_DOOR_ROW, .phase = selected_,
+      edit({.kind = EditKind::SET_DOOR_ROW,
+            .phase = selected_,
             .number = std::clamp(c.y, TRACK_DOOR_ROW_MIN, TRACK_DOOR_ROW_MAX)});
       break;
     }

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/window_loop.hpp"
 #include "editor_app/editor_window.hpp"
 #include "platform/desktop_start.hpp"
+#include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
+#include "ui/widgets/ui_root.hpp"
 
 namespace {
 
@@ -32,6 +36,26 @@ int fail(const std::string& what) {
   return 1;
 }
 
+// `vc-editor --layout`: where every shown widget with an id stands in a window of the base size,
+// laid out with the window's own fonts, one JSON object a line ({"id", "type", "text", "rect"}),
+// so that scripts can press the editor's controls without guessing.
+int print_layout() {
+  SdlPlatform platform;
+  EditorWindow editor(platform);
+  editor.start_up();
+  SdlCanvas metrics(nullptr, 1.0, platform);
+  editor.layout_ui(metrics);
+  editor.ui().visit_visible([](Widget& w) {
+    if (w.id.empty()) return;
+    const nlohmann::json line = {{"id", w.id},
+                                 {"type", w.type_name()},
+                                 {"text", w.text_content()},
+                                 {"rect", {w.rect.x, w.rect.y, w.rect.w, w.rect.h}}};
+    std::printf("%s\n", line.dump().c_str());
+  });
+  return 0;
+}
+
 }  // namespace
 
 // As in the game: the system's display libraries keep memory to the end of the process.
@@ -39,7 +63,8 @@ extern "C" const char* __lsan_default_options() {
   return "detect_leaks=0";
 }
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--layout") return print_layout();
   if (const std::string why = display_problem(nullptr); !why.empty()) {
     report_fatal("no display to open a window on (" + why + ")");
     return 1;

@@ -13,7 +13,7 @@
 #include "ui/widgets/ui_root.hpp"
 
 namespace {
-constexpr double SIDE_X = 760;  // the controls' column
+constexpr double SIDE_X = 752;  // the controls' column
 constexpr double SIDE_W = 500;
 constexpr double BUTTON_H = 44;
 constexpr int FONT = 20;
@@ -91,12 +91,13 @@ void EditorWindow::build_tools(Column* col) {
                                          "editor_tool_start", "editor_tool_fruit",
                                          "editor_tool_door"};
   for (int i = 0; i < 5; ++i) {
-    tool_buttons_[i] = add_button(tools, IDS[i], t(IDS[i]), 94, nullptr);
+    tool_buttons_[i] = add_button(tools, IDS[i], t(IDS[i]), 80, nullptr);
+    tool_buttons_[i]->set_font_size(18);
     tool_buttons_[i]->on_pressed = [this, i] { select_tool(static_cast<EditorTool>(i)); };
   }
   Row* row = add_row(col, 6);
-  direction_button_ = add_button(row, "editor_direction", "", 200,
-                                 &EditorWindow::turn_start_direction);
+  direction_button_ =
+      add_button(row, "editor_direction", "", 200, &EditorWindow::turn_start_direction);
   door_button_ = add_button(row, "editor_door", "", 292, &EditorWindow::toggle_door);
   Row* undo_row = add_row(col, 6);
   undo_button_ = add_button(undo_row, "editor_undo", t("editor_undo"), 120, nullptr);
@@ -147,8 +148,9 @@ void EditorWindow::build_share(Column* col) {
   add_button(code, "editor_copy_code", t("editor_copy_code"), 247, nullptr)->on_pressed = [this] {
     copy_code();
   };
-  add_button(code, "editor_paste_code", t("editor_paste_code"), 247, nullptr)->on_pressed =
-      [this] { open_clipboard(); };
+  add_button(code, "editor_paste_code", t("editor_paste_code"), 247, nullptr)->on_pressed = [this] {
+    open_clipboard();
+  };
   path_field_ = add_field(col, "editor_file_path", "editor_file_path");
   path_field_->set_text("track.txt");
   Row* files = add_row(col, 6);
@@ -177,10 +179,10 @@ void EditorWindow::build_play_panel() {
   play_hud_->set_wrap(true);
   play_back_button_ = add_button(col, "editor_play_back", t("editor_play_back"), SIDE_W,
                                  &EditorWindow::stop_test_play);
-  play_autoplay_button_ = add_button(col, "editor_play_autoplay", "", SIDE_W,
-                                     &EditorWindow::toggle_autoplay);
-  play_again_button_ = add_button(col, "editor_play_again", t("editor_play_again"), SIDE_W,
-                                  nullptr);
+  play_autoplay_button_ =
+      add_button(col, "editor_play_autoplay", "", SIDE_W, &EditorWindow::toggle_autoplay);
+  play_again_button_ =
+      add_button(col, "editor_play_again", t("editor_play_again"), SIDE_W, nullptr);
   play_again_button_->on_pressed = [this] {
     play_.restart(now());
     redraw_requested_ = true;
@@ -198,7 +200,8 @@ void EditorWindow::refresh_phase_list() {
   // One row per phase, built again when the count changes: a button that selects it and its
   // first problem beside it.
   if (count != shown_phase_rows_) {
-    while (!phase_list_->children.empty()) phase_list_->release_child(phase_list_->children.back().get());
+    while (!phase_list_->children.empty())
+      phase_list_->release_child(phase_list_->children.back().get());
     for (int i = 0; i < count; ++i) {
       Row* row = add_row(phase_list_, 8);
       Button* b = add_button(row, "editor_phase_" + std::to_string(i + 1), "", 170, nullptr);
@@ -217,7 +220,8 @@ void EditorWindow::refresh_phase_list() {
     if (!p.name.empty()) name += " " + p.name;
     b->set_text(i == selected_ ? "[" + name + "]" : name);
     const PhaseCheck& pc = check_.phases[static_cast<std::size_t>(i)];
-    problem->set_text(pc.problem.ok() ? t("editor_phase_ok") : track_problem_text(pc.problem, i18n));
+    problem->set_text(pc.problem.ok() ? t("editor_phase_ok")
+                                      : track_problem_text(pc.problem, i18n));
     problem->color = pc.problem.ok() ? theme::TEXT_DIM : theme::TEXT_ERROR;
     problem->mark_dirty();
   }

@@ -150,8 +150,7 @@ void EditorWindow::refresh() {
   refresh_fields();
   refresh_tool_buttons();
   refresh_phase_list();
-  track_problem_label_->set_text(check_.track.ok() ? ""
-                                                   : track_problem_text(check_.track, i18n));
+  track_problem_label_->set_text(check_.track.ok() ? "" : track_problem_text(check_.track, i18n));
   undo_button_->set_enabled(editor_.can_undo());
   redo_button_->set_enabled(editor_.can_redo());
   redraw_requested_ = true;
@@ -172,9 +171,8 @@ void EditorWindow::refresh_tool_buttons() {
                                                     : "editor_dir_right";
   direction_button_->set_text(tr_format(t("editor_direction"), t(dir)));
   const std::string side = t(p.door_side == DIR_LEFT ? "door_side_left" : "door_side_right");
-  door_button_->set_text(p.door_enabled
-                             ? tr_format(t("editor_door_on"), side, p.door_row)
-                             : t("editor_door_off"));
+  door_button_->set_text(p.door_enabled ? tr_format(t("editor_door_on"), side, p.door_row)
+                                        : t("editor_door_off"));
   loop_button_->set_text(
       tr_format(t("editor_loop"), t(editor_.draft().loop_enabled ? "word_on" : "word_off")));
 }
@@ -199,8 +197,7 @@ void EditorWindow::take_field_edits() {
     edit({.kind = EditKind::SET_DESCRIPTION, .text = description_field_->text()});
   }
   if (phase_name_field_->text() != phase().name) {
-    edit({.kind = EditKind::SET_PHASE_NAME, .phase = selected_,
-          .text = phase_name_field_->text()});
+    edit({.kind = EditKind::SET_PHASE_NAME, .phase = selected_, .text = phase_name_field_->text()});
   }
   // The target takes digits only; an empty field is the game's own step.
   std::string digits;

@@ -8,8 +8,7 @@ std::shared_ptr<TrackRecord> TestPlay::track_from(const TrackDraft& draft, int f
   track->name = draft.name;
   track->description = draft.description;
   track->loop_enabled = draft.loop_enabled;
-  for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < draft.phases.size();
-       ++i) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < draft.phases.size(); ++i) {
     const DraftPhase& d = draft.phases[i];
     TrackPhase p;
     p.obstacles = d.obstacles;
