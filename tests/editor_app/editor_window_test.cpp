@@ -239,6 +239,35 @@ TEST_F(EditorTest, FilesHoldTheCodeOrTheDocument) {
   EXPECT_NE(ed.status().find("missing.txt"), std::string::npos);
 }
 
+class SampleInTheEditor : public EditorTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string whole(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A sample opened from its file and saved again under the same kind of name is the same file;
+// its code copies as the code sample beside it.
+TEST_P(SampleInTheEditor, OpensAndSavesBackTheSameFile) {
+  const std::string name = GetParam();
+  const std::string sample = std::string(VC_SOURCE_DIR) + "/tracks/samples/" + name;
+  fill("editor_file_path", sample);
+  press("editor_open");
+  ASSERT_TRUE(ed.check().exportable) << ed.status();
+  const std::string copy = dir.path() + "/copy" + name.substr(name.rfind('.'));
+  fill("editor_file_path", copy);
+  press("editor_save");
+  EXPECT_EQ(whole(copy), whole(sample));
+  press("editor_copy_code");
+  const std::string code_file = sample.substr(0, sample.rfind('.')) + ".txt";
+  EXPECT_EQ(platform.clipboard + "\n", whole(code_file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleInTheEditor,
+                         ::testing::Values("garden_paths.txt", "spiral_climb.txt", "stone_maze.txt",
+                                           "garden_paths.json", "spiral_climb.json",
+                                           "stone_maze.json"));
+
 TEST_F(EditorTest, TestPlayRunsThePhaseByTheGamesRulesAndEscapeGoesBack) {
   press("editor_test_play");
   EXPECT_FALSE(ed.playing()) << "a phase without a start is not played";
