@@ -287,6 +287,15 @@ TEST_F(EditorTest, TestPlayRunsThePhaseByTheGamesRulesAndEscapeGoesBack) {
   ed.fire_due_timers(Round::NO_RESYNC);
   EXPECT_LT(r.snake.front().y, 10);
   EXPECT_EQ(r.snake.front().x, 4);
+  // A swipe to the left past the game's threshold turns it as a key would.
+  pointer(InputType::TOUCH_PRESS, cell_x(10), cell_y(20));
+  pointer(InputType::TOUCH_DRAG, cell_x(10) - SWIPE_THRESHOLD - 5, cell_y(20));
+  pointer(InputType::TOUCH_RELEASE, cell_x(10) - SWIPE_THRESHOLD - 5, cell_y(20));
+  const Cell before = r.snake.front();
+  platform.virtual_now += 0.5;
+  ed.fire_due_timers(Round::NO_RESYNC);
+  EXPECT_EQ(r.snake.front().y, before.y);
+  EXPECT_LT(r.snake.front().x, before.x);
 
   key(Key::ESCAPE);
   EXPECT_FALSE(ed.playing());
