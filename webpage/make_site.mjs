@@ -122,6 +122,7 @@ function main() {
   };
   const site = { worker: "sw.js", manifest: "manifest.webmanifest", ...program("velvetcrawl") };
   const editor = args.editor ? program("vc-editor") : null;
+  if (editor) site.editor = EDITOR_PAGE; // the game's tracks screen leads there
 
   // The pack: the files end to end, in the order given; the page's table says where each lies.
   const coreFiles = args.core.flatMap(expand);
@@ -177,7 +178,10 @@ function main() {
     return text;
   };
   const pages = [["index.html", pageText(args.page), site]];
-  if (editor) pages.push([EDITOR_PAGE, pageText(args.editor), { ...site, ...editor, game: "./" }]);
+  if (editor) {
+    const { editor: _, ...shared } = site;
+    pages.push([EDITOR_PAGE, pageText(args.editor), { ...shared, ...editor, game: "./" }]);
+  }
 
   // The version: a digest of everything the worker keeps, so any change of any file changes it.
   const versionHash = createHash("sha256");

@@ -150,6 +150,8 @@ describe("make_site", () => {
     assert.deepEqual(editor.site.core, game.site.core);
     assert.equal(editor.site.version, game.site.version);
     assert.equal(editor.site.game, "./");
+    assert.equal(game.site.editor, "editor.html");
+    assert.equal(editor.site.editor, undefined);
     // The shared pieces are written into both pages, marks gone.
     for (const page of [game, editor]) {
       assert.ok(page.html.includes("body { margin: 0; }"));
