@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The game's folders are layered: a folder may include only itself and the folders below it.
 
-    core < tracks < game < i18n < records < settings < audio < ui < platform < app
+    core < tracks < game < editor < i18n < records < settings < audio < ui < platform < app
 
-So the rules (core, tracks, game) build without anything that draws, sounds or stores, and no
-two folders include each other. The tests, benchmarks, fuzzers, tools and pages stand outside
-the order and may include any folder.
+So the rules (core, tracks, game) and the track editor's model (editor) build without anything
+that draws, sounds or stores, and no two folders include each other. The tests, benchmarks,
+fuzzers, tools and pages stand outside the order and may include any folder.
 
     scripts/check_layers.py          fails, listing each include that points up the order
     scripts/check_layers.py --graph  prints which folder includes which, then checks
@@ -14,7 +14,8 @@ import pathlib
 import re
 import sys
 
-ORDER = ["core", "tracks", "game", "i18n", "records", "settings", "audio", "ui", "platform", "app"]
+ORDER = ["core", "tracks", "game", "editor", "i18n", "records", "settings", "audio", "ui",
+         "platform", "app"]
 RANK = {folder: i for i, folder in enumerate(ORDER)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 SOURCES = (".cpp", ".hpp", ".h")
