@@ -10,7 +10,7 @@
 
 #include "platform/sdl_input.hpp"
 
-class Main;
+class LoopApp;
 class Platform;
 
 // The layout's base size: the window lays out at least 720 x 1280 layout pixels.
@@ -46,5 +46,5 @@ struct WindowLoopOptions {
 // Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is
 // the largest size the window may take (a larger one is brought back within it).
 void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point largest,
-                     Platform& platform, Main& game, WindowMapping mapping,
+                     Platform& platform, LoopApp& game, WindowMapping mapping,
                      const WindowLoopOptions& options = {});
