@@ -45,11 +45,11 @@ add_custom_target(vc_web_fonts DEPENDS ${VC_WEB_FONT_FILES})
 # The linked game goes to <build>/link; the site (webpage/make_site.mjs) to <build>/site.
 set(VC_LINK "${CMAKE_BINARY_DIR}/link")
 set(VC_SITE "${CMAKE_BINARY_DIR}/site")
-# The browser's side of the platform, shared by the game and the editor.
-add_library(vc_web_platform STATIC app/loop_step.cpp platform/web_platform.cpp
+# The browser's loop and platform, shared by the game and the editor.
+add_library(vc_web_loop STATIC app/loop_step.cpp app/web_loop.cpp platform/web_platform.cpp
   platform/web_audio.cpp platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp
   platform/sdl_gamepad.cpp platform/sdl_audio.cpp)
-target_link_libraries(vc_web_platform PUBLIC vc_core SDL2::SDL2-static
+target_link_libraries(vc_web_loop PUBLIC vc_core SDL2::SDL2-static
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
 
 # SDL_mixer's web audio calls two library functions Emscripten does not include by itself.
@@ -78,7 +78,7 @@ function(vc_web_program target)
 endfunction()
 
 add_executable(velvetcrawl app/web_main.cpp)
-target_link_libraries(velvetcrawl PRIVATE vc_web_platform)
+target_link_libraries(velvetcrawl PRIVATE vc_web_loop)
 vc_web_program(velvetcrawl)
 
 # The track editor, when the tree has it: the editor's model and program from their lists
@@ -90,7 +90,7 @@ if(VC_EDITOR_LISTS AND VC_EDITOR_APP_SOURCES AND EXISTS "${CMAKE_SOURCE_DIR}/edi
   add_library(vc_editor_model STATIC ${VC_EDITOR_MODEL_SOURCES})
   target_link_libraries(vc_editor_model PUBLIC vc_rules)
   add_executable(vc-editor editor_app/web_main.cpp ${VC_EDITOR_APP_SOURCES})
-  target_link_libraries(vc-editor PRIVATE vc_editor_model vc_web_platform)
+  target_link_libraries(vc-editor PRIVATE vc_editor_model vc_web_loop)
   vc_web_program(vc-editor)
   set(VC_WEB_EDITOR_ARGS --editor ${CMAKE_SOURCE_DIR}/webpage/editor.html)
   set(VC_WEB_EDITOR_DEPENDS vc-editor ${CMAKE_SOURCE_DIR}/webpage/editor.html)
