@@ -72,7 +72,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             ev.window.event == SDL_WINDOWEVENT_RESIZED) {
           keep_window_within(window, largest);
-          mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
+          mapping = window_mapping(window, renderer, options.base_w, options.base_h);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
         InputEvent left;  // the mouse leaving the window

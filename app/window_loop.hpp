@@ -37,6 +37,8 @@ struct WindowLoopOptions {
   // Inputs go to the game; false: they are dropped, so that a pilot stays in charge.
   bool take_input = true;
   LoopCounts* counts = nullptr;
+  // The layout's base size (window_mapping): the game's upright 720 x 1280 unless told.
+  double base_w = LAYOUT_W, base_h = LAYOUT_H;
   // Called before every step; the loop ends when it answers false.
   std::function<bool()> before_step;
   // Called after every step, before the wait, which then follows what it changed.
