@@ -180,7 +180,7 @@ function main() {
   const pages = [["index.html", pageText(args.page), site]];
   if (editor) {
     const { editor: _, ...shared } = site;
-    pages.push([EDITOR_PAGE, pageText(args.editor), { ...shared, ...editor, game: "./" }]);
+    pages.push([EDITOR_PAGE, pageText(args.editor), { ...shared, ...editor }]);
   }
 
   // The version: a digest of everything the worker keeps, so any change of any file changes it.

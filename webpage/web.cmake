@@ -81,20 +81,16 @@ add_executable(velvetcrawl app/web_main.cpp)
 target_link_libraries(velvetcrawl PRIVATE vc_web_loop)
 vc_web_program(velvetcrawl)
 
-# The track editor, when the tree has it: the editor's model and program from their lists
-# (cmake/editor_sources.cmake), with the browser's own start.
-set(VC_WEB_EDITOR_ARGS "")
-set(VC_WEB_EDITOR_DEPENDS "")
-include(cmake/editor_sources.cmake OPTIONAL RESULT_VARIABLE VC_EDITOR_LISTS)
-if(VC_EDITOR_LISTS AND VC_EDITOR_APP_SOURCES AND EXISTS "${CMAKE_SOURCE_DIR}/editor_app/web_main.cpp")
-  add_library(vc_editor_model STATIC ${VC_EDITOR_MODEL_SOURCES})
-  target_link_libraries(vc_editor_model PUBLIC vc_rules)
-  add_executable(vc-editor editor_app/web_main.cpp ${VC_EDITOR_APP_SOURCES})
-  target_link_libraries(vc-editor PRIVATE vc_editor_model vc_web_loop)
-  vc_web_program(vc-editor)
-  set(VC_WEB_EDITOR_ARGS --editor ${CMAKE_SOURCE_DIR}/webpage/editor.html)
-  set(VC_WEB_EDITOR_DEPENDS vc-editor ${CMAKE_SOURCE_DIR}/webpage/editor.html)
-endif()
+# The track editor: the editor's model and window from their lists (cmake/editor_sources.cmake),
+# with the browser's own start.
+include(cmake/editor_sources.cmake)
+add_library(vc_editor_model STATIC ${VC_EDITOR_MODEL_SOURCES})
+target_link_libraries(vc_editor_model PUBLIC vc_rules)
+add_library(vc_editor_app STATIC ${VC_EDITOR_APP_SOURCES})
+target_link_libraries(vc_editor_app PUBLIC vc_core vc_editor_model)
+add_executable(vc-editor ${VC_EDITOR_WEB_MAIN})
+target_link_libraries(vc-editor PRIVATE vc_editor_app vc_web_loop)
+vc_web_program(vc-editor)
 
 # The site: what the first frame needs (the icons, the string table, the Latin face) in one pack;
 # the sounds and the music fetched after the first frame, in the order they are first wanted; the
@@ -145,13 +141,14 @@ add_custom_command(OUTPUT "${VC_SITE}/index.html"
   COMMAND "${VC_NODE}" ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs "${VC_SITE}"
     --link "${VC_LINK}" --page ${CMAKE_SOURCE_DIR}/webpage/index.html
     --loader ${CMAKE_SOURCE_DIR}/webpage/loader.js --style ${CMAKE_SOURCE_DIR}/webpage/page.css
-    ${VC_WEB_EDITOR_ARGS}
+    --editor ${CMAKE_SOURCE_DIR}/webpage/editor.html
     --worker ${CMAKE_SOURCE_DIR}/webpage/sw.js
     --manifest ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
     --icons ${CMAKE_SOURCE_DIR}/webpage/icons ${VC_SITE_FILES}
-  DEPENDS velvetcrawl ${VC_WEB_EDITOR_DEPENDS} ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES}
+  DEPENDS velvetcrawl vc-editor ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES}
     ${VC_WEB_ICONS_DONE} ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
-    ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/loader.js
+    ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/editor.html
+    ${CMAKE_SOURCE_DIR}/webpage/loader.js
     ${CMAKE_SOURCE_DIR}/webpage/page.css ${CMAKE_SOURCE_DIR}/webpage/sw.js
     ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
   COMMENT "Putting the web site together")

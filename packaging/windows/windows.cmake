@@ -78,6 +78,15 @@ target_link_libraries(velvetcrawl PRIVATE vc_win_loop SDL2::SDL2main)
 # One .exe: the C and C++ runtimes and the thread library linked in, no DLL to carry along.
 target_link_options(velvetcrawl PRIVATE -static -s)
 
+# The track editor beside it, built the same way from the editor's lists.
+include(cmake/editor_sources.cmake)
+add_library(vc_editor_app STATIC ${VC_EDITOR_MODEL_SOURCES} ${VC_EDITOR_APP_SOURCES})
+target_link_libraries(vc_editor_app PUBLIC vc_core)
+vc_win_resources(vc-editor "Velvet Crawl Track Editor" VC_EDITOR_RC)
+add_executable(vc-editor WIN32 ${VC_EDITOR_DESKTOP_MAIN} "${VC_EDITOR_RC}")
+target_link_libraries(vc-editor PRIVATE vc_editor_app vc_win_loop SDL2::SDL2main)
+target_link_options(vc-editor PRIVATE -static -s)
+
 if(VC_BUILD_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -89,7 +98,7 @@ if(VC_BUILD_TESTS)
 endif()
 
 # The folder in the zip. The licences: the game's own, each library's and each font's.
-install(TARGETS velvetcrawl RUNTIME DESTINATION .)
+install(TARGETS velvetcrawl vc-editor RUNTIME DESTINATION .)
 install(DIRECTORY locale assets DESTINATION .)
 install(FILES tracks/samples/garden_paths.txt tracks/samples/spiral_climb.txt
   tracks/samples/stone_maze.txt DESTINATION tracks)

@@ -149,7 +149,6 @@ describe("make_site", () => {
     assert.equal(editor.site.wasm.size, "editor wasm ".length * 100);
     assert.deepEqual(editor.site.core, game.site.core);
     assert.equal(editor.site.version, game.site.version);
-    assert.equal(editor.site.game, "./");
     assert.equal(game.site.editor, "editor.html");
     assert.equal(editor.site.editor, undefined);
     // The shared pieces are written into both pages, marks gone.
