@@ -5,7 +5,8 @@
 // order format, track (name, description, loop_enabled), phases; each phase's members in the
 // order name, grid_width, grid_height, snake_start, snake_start_dir, obstacles, food_points,
 // door_enabled, door_side and door_row (only while the door is enabled or holds another place
-// than the default one), target_score (when set), then the phase's members of its own. The code
+// than the default one), target_score (when set), then the phase's members of its own. The
+// track's and the document's members of their own likewise come after the ones named. The code
 // carries that document compactly; the document file is indented, its cell lists wrapped at 100
 // columns. A draft written and opened again is the same draft.
 #pragma once
@@ -39,6 +40,9 @@ struct TrackDraft {
   std::string name{}, description{};
   bool loop_enabled = true;
   std::vector<DraftPhase> phases = std::vector<DraftPhase>(1);  // a new draft: one empty phase
+  // Members of their own, as DraftPhase keeps them: the document's (beside format, track and
+  // phases), written after the phases, and its track's, written after loop_enabled.
+  std::string extra_members{}, track_extra_members{};
 
   bool operator==(const TrackDraft&) const = default;
 };

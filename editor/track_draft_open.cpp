@@ -1,9 +1,10 @@
 // Opening a pasted code or a document file as a draft: the text goes through the game's own
-// decoder, and the draft is made of what the game reads of it, plus each phase's members of its
-// own as their text.
+// decoder, and the draft is made of what the game reads of it, plus the members of their own
+// that the document, its track and each phase carry, as their text.
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "editor/json_text.hpp"
 #include "editor/track_draft.hpp"
@@ -15,31 +16,49 @@ namespace {
 
 using json = nlohmann::json;
 
-// The members a draft holds as fields; every other member of a phase is one of its own.
-constexpr std::array<std::string_view, 11> PHASE_FIELDS = {
+// The members a draft holds as fields; every other member is one of its own.
+using Fields = std::span<const std::string_view>;
+constexpr std::string_view DOCUMENT_FIELDS[] = {"format", "track", "phases"};
+constexpr std::string_view TRACK_FIELDS[] = {"name", "description", "loop_enabled"};
+constexpr std::string_view PHASE_FIELDS[] = {
     "name",        "grid_width",   "grid_height", "snake_start", "snake_start_dir", "obstacles",
     "food_points", "door_enabled", "door_side",   "door_row",    "target_score"};
 
-bool is_phase_field(std::string_view key_json) {
+// The key as a text ("" for a key that does not read as one).
+std::string key_text(std::string_view key_json) {
   const json key = json::parse(key_json, nullptr, false);
-  if (!key.is_string()) return false;
-  const auto& name = key.get_ref<const std::string&>();
-  return std::find(PHASE_FIELDS.begin(), PHASE_FIELDS.end(), name) != PHASE_FIELDS.end();
+  return key.is_string() ? key.get<std::string>() : std::string();
 }
 
-// The text of an object holding the phase's members of its own; "" when it has none.
-std::string extra_members_of(std::string_view phase_text) {
-  const auto members = json_object_members(phase_text);
+bool is_field(std::string_view key_json, Fields fields) {
+  const std::string key = key_text(key_json);
+  return std::find(fields.begin(), fields.end(), key) != fields.end();
+}
+
+// The text of an object holding an object's members of its own; "" when it has none.
+std::string extra_members_of(std::string_view object_text, Fields fields) {
+  const auto members = json_object_members(object_text);
   if (!members) return {};
   std::string out;
   for (const JsonMemberText& m : *members) {
-    if (is_phase_field(m.key)) continue;
+    if (is_field(m.key, fields)) continue;
     out += out.empty() ? '{' : ',';
     out += m.key;
     out += ':';
     out += compact_json_text(m.value);
   }
   if (!out.empty()) out += '}';
+  return out;
+}
+
+// The text of the document's `track` (the last one, should the key be repeated, as the game reads).
+std::string_view track_text(std::string_view document_text) {
+  std::string_view out;
+  if (const auto members = json_object_members(document_text)) {
+    for (const JsonMemberText& m : *members) {
+      if (key_text(m.key) == "track") out = m.value;
+    }
+  }
   return out;
 }
 
@@ -68,7 +87,7 @@ DraftPhase draft_phase_of(const json& value, std::string_view text) {
   p.food_points = unique_cells(read.food_points);
   // A target below one point opens the door at once, as one point does.
   if (read.target_score) p.target_score = std::max(1, *read.target_score);
-  p.extra_members = extra_members_of(text);
+  p.extra_members = extra_members_of(text, PHASE_FIELDS);
   return p;
 }
 
@@ -83,6 +102,8 @@ TrackDraft draft_of(const TrackDecodeResult& decoded) {
   if (const auto loop = track.find("loop_enabled"); loop != track.end()) {
     draft.loop_enabled = loop->get<bool>();
   }
+  draft.extra_members = extra_members_of(decoded.text, DOCUMENT_FIELDS);
+  draft.track_extra_members = extra_members_of(track_text(decoded.text), TRACK_FIELDS);
   const json& phases = doc.at("phases");
   const auto texts = json_array_elements(decoded.phases_text());
   draft.phases.clear();

@@ -86,6 +86,15 @@ class ObjectWriter {
     indent(depth_ + 1);
     out_ += ']';
   }
+  // The members of an object's text (a draft's members of their own), each after the others.
+  void extra_members(std::string_view object_text) {
+    const auto members = json_object_members(object_text);
+    if (!members) return;
+    for (const JsonMemberText& m : *members) {
+      raw_key(m.key);
+      out_ += compact_json_text(m.value);
+    }
+  }
   void close() {
     if (pretty_ && !first_) {
       out_ += '\n';
@@ -119,12 +128,7 @@ void write_phase(std::string& out, const DraftPhase& p, bool pretty, int depth) 
     w.member("door_row", std::to_string(p.door_row));
   }
   if (p.target_score) w.member("target_score", std::to_string(*p.target_score));
-  if (const auto extra = json_object_members(p.extra_members)) {
-    for (const JsonMemberText& m : *extra) {
-      w.raw_key(m.key);
-      out += compact_json_text(m.value);
-    }
-  }
+  w.extra_members(p.extra_members);
   w.close();
 }
 
@@ -138,6 +142,7 @@ std::string write_document(const TrackDraft& draft, bool pretty) {
     track.member("name", json_string(draft.name));
     track.member("description", json_string(draft.description));
     track.member("loop_enabled", draft.loop_enabled ? "true" : "false");
+    track.extra_members(draft.track_extra_members);
     track.close();
   }
   doc.key("phases");
@@ -149,6 +154,7 @@ std::string write_document(const TrackDraft& draft, bool pretty) {
   }
   if (pretty && !draft.phases.empty()) out += "\n  ";
   out += ']';
+  doc.extra_members(draft.extra_members);
   doc.close();
   if (pretty) out += '\n';
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/utf8.hpp"
 #include "tracks/track_code.hpp"
 
 namespace {
@@ -86,7 +87,7 @@ bool edit_phase(DraftPhase& p, const Edit& e) {
       p.target_score = e.value;
       return true;
     case EditKind::SET_PHASE_NAME:
-      p.name = e.text;
+      p.name = utf8_sanitize(e.text);
       return true;
     default:
       return false;
@@ -146,8 +147,9 @@ bool TrackEditor::apply(const Edit& e) {
         c.kind = Change::Kind::TRACK;
         c.track_before = {draft_.name, draft_.description, draft_.loop_enabled};
         c.track_after = c.track_before;
-        if (e.kind == EditKind::SET_TRACK_NAME) c.track_after.name = e.text;
-        if (e.kind == EditKind::SET_DESCRIPTION) c.track_after.description = e.text;
+        // Texts are kept as they are written: bytes that are not UTF-8 become U+FFFD.
+        if (e.kind == EditKind::SET_TRACK_NAME) c.track_after.name = utf8_sanitize(e.text);
+        if (e.kind == EditKind::SET_DESCRIPTION) c.track_after.description = utf8_sanitize(e.text);
         if (e.kind == EditKind::SET_LOOP) c.track_after.loop_enabled = e.on;
         if (c.track_after == c.track_before) return false;
         break;

@@ -11,7 +11,7 @@
 //   SET_DOOR_SIDE    dir: DIR_LEFT or DIR_RIGHT
 //   SET_DOOR_ROW     number: TRACK_DOOR_ROW_MIN to TRACK_DOOR_ROW_MAX
 //   SET_TARGET       value: 1 or more, or nothing for the game's own level step
-//   SET_PHASE_NAME   text
+//   SET_PHASE_NAME   text (bytes that are not UTF-8 become U+FFFD, here and in the two below)
 //   ADD_PHASE        phase: the index the new empty phase takes, 0 to the number of phases
 //   DUPLICATE_PHASE  phase: its copy is put right after it
 //   DELETE_PHASE     phase (the last phase left is kept)

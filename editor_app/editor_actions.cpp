@@ -1,6 +1,4 @@
 // What the editor's buttons do: tools, phases, undo and redo, sharing, and test play.
-#include <fstream>
-
 #include "core/whole_file.hpp"
 #include "editor/track_draft.hpp"
 #include "editor_app/board_widget.hpp"

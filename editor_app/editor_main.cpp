@@ -44,15 +44,24 @@ int print_layout() {
   EditorWindow editor(platform);
   editor.start_up();
   SdlCanvas metrics(nullptr, 1.0, platform);
-  editor.layout_ui(metrics);
-  editor.ui().visit_visible([](Widget& w) {
-    if (w.id.empty()) return;
-    const nlohmann::json line = {{"id", w.id},
-                                 {"type", w.type_name()},
-                                 {"text", w.text_content()},
-                                 {"rect", {w.rect.x, w.rect.y, w.rect.w, w.rect.h}}};
-    std::printf("%s\n", line.dump().c_str());
-  });
+  const auto print = [&editor, &metrics](const char* screen) {
+    editor.layout_ui(metrics);
+    editor.ui().visit_visible([screen](Widget& w) {
+      if (w.id.empty()) return;
+      const nlohmann::json line = {{"id", w.id},
+                                   {"screen", screen},
+                                   {"type", w.type_name()},
+                                   {"text", w.text_content()},
+                                   {"rect", {w.rect.x, w.rect.y, w.rect.w, w.rect.h}}};
+      std::printf("%s\n", line.dump().c_str());
+    });
+  };
+  print("editing");
+  // The test play's controls, shown over the board in place of the editing ones.
+  Widget* layer = &editor.ui().layer();
+  find_widget(layer, "editor_panel")->set_visible(false);
+  find_widget(layer, "editor_play_panel")->set_visible(true);
+  print("test_play");
   return 0;
 }
 

@@ -39,6 +39,10 @@ Label* add_label(Widget* parent, const std::string& text, double w, int size = S
   l->set_min_size({w, 0});
   return l;
 }
+
+// Rows of several buttons set their texts a little smaller, so that every language's words fit
+// the column.
+constexpr int ROW_FONT = 16;
 }  // namespace
 
 Button* EditorWindow::add_button(Widget* parent, const std::string& id, const std::string& text,
@@ -53,7 +57,7 @@ Button* EditorWindow::add_button(Widget* parent, const std::string& id, const st
 LineEdit* EditorWindow::add_field(Column* col, const std::string& id,
                                   const std::string& label_key) {
   Row* row = add_row(col);
-  add_label(row, t(label_key), LABEL_W);
+  add_label(row, t(label_key), LABEL_W)->set_wrap(true);
   LineEdit* f = row->add<LineEdit>();
   f->id = id;
   f->font_size = FONT;
@@ -92,19 +96,21 @@ void EditorWindow::build_tools(Column* col) {
                                          "editor_tool_door"};
   for (int i = 0; i < 5; ++i) {
     tool_buttons_[i] = add_button(tools, IDS[i], t(IDS[i]), 80, nullptr);
-    tool_buttons_[i]->set_font_size(18);
+    tool_buttons_[i]->set_font_size(ROW_FONT);
     tool_buttons_[i]->on_pressed = [this, i] { select_tool(static_cast<EditorTool>(i)); };
   }
   Row* row = add_row(col, 6);
   direction_button_ =
       add_button(row, "editor_direction", "", 200, &EditorWindow::turn_start_direction);
   door_button_ = add_button(row, "editor_door", "", 292, &EditorWindow::toggle_door);
+  direction_button_->set_font_size(ROW_FONT + 1);
+  door_button_->set_font_size(ROW_FONT + 1);
   Row* undo_row = add_row(col, 6);
-  undo_button_ = add_button(undo_row, "editor_undo", t("editor_undo"), 120, nullptr);
+  undo_button_ = add_button(undo_row, "editor_undo", t("editor_undo"), 110, nullptr);
   undo_button_->on_pressed = [this] { undo(); };
-  redo_button_ = add_button(undo_row, "editor_redo", t("editor_redo"), 120, nullptr);
+  redo_button_ = add_button(undo_row, "editor_redo", t("editor_redo"), 110, nullptr);
   redo_button_->on_pressed = [this] { redo(); };
-  add_button(undo_row, "editor_test_play", t("editor_test_play"), 248, nullptr)->on_pressed =
+  add_button(undo_row, "editor_test_play", t("editor_test_play"), 200, nullptr)->on_pressed =
       [this] { start_test_play(); };
 }
 
@@ -120,19 +126,20 @@ void EditorWindow::build_track_fields(Column* col) {
 void EditorWindow::build_phase_list(Column* col) {
   add_label(col, t("editor_phases"), SIDE_W, FONT);
   Row* buttons = add_row(col, 6);
-  add_button(buttons, "editor_phase_add", t("editor_phase_add"), 96, &EditorWindow::add_phase);
-  add_button(buttons, "editor_phase_duplicate", t("editor_phase_duplicate"), 112,
+  add_button(buttons, "editor_phase_add", t("editor_phase_add"), 60, &EditorWindow::add_phase);
+  add_button(buttons, "editor_phase_duplicate", t("editor_phase_duplicate"), 60,
              &EditorWindow::duplicate_phase);
-  add_button(buttons, "editor_phase_delete", t("editor_phase_delete"), 96,
+  add_button(buttons, "editor_phase_delete", t("editor_phase_delete"), 60,
              &EditorWindow::delete_phase);
-  add_button(buttons, "editor_phase_up", t("editor_phase_up"), 84, nullptr)->on_pressed = [this] {
+  add_button(buttons, "editor_phase_up", t("editor_phase_up"), 60, nullptr)->on_pressed = [this] {
     move_phase(-1);
   };
-  add_button(buttons, "editor_phase_down", t("editor_phase_down"), 84, nullptr)->on_pressed =
+  add_button(buttons, "editor_phase_down", t("editor_phase_down"), 60, nullptr)->on_pressed =
       [this] { move_phase(1); };
   ScrollArea* scroll = col->add<ScrollArea>();
   scroll->id = "editor_phase_scroll";
   scroll->set_min_size({SIDE_W, 196});
+  for (auto& b : buttons->children) static_cast<Button*>(b.get())->set_font_size(ROW_FONT);
   phase_list_ = scroll->add<Column>(4);
   phase_list_->id = "editor_phase_list";
   phase_list_->align = Align::BEGIN;

@@ -144,6 +144,8 @@ void EditorWindow::say(const std::string& text) {
 void EditorWindow::refresh() {
   const TrackDraft& d = editor_.draft();
   check_ = check_draft(d);
+  // What the last action said no longer holds once the draft changed.
+  if (editor_.revision() != seen_revision_) say("");
   seen_revision_ = editor_.revision();
   const int count = static_cast<int>(d.phases.size());
   selected_ = std::clamp(selected_, 0, std::max(0, count - 1));

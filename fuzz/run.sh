@@ -29,13 +29,13 @@ if [ "${1:-}" = "--explore" ]; then
   fi
 fi
 targets=("$@")
-all=(track_code track_document scores_file options_file tracks_file)
+all=(track_code track_document scores_file options_file tracks_file editor_open)
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 # The fixed check: runs per target, chosen for a minute or less on one core of a slow machine
 # under the sanitizers (the file targets start a whole game for every input).
 declare -A RUNS=([track_code]=200000 [track_document]=10000 [scores_file]=2000
-  [options_file]=1000 [tracks_file]=2000)
+  [options_file]=1000 [tracks_file]=2000 [editor_open]=50000)
 SEED=1
 
 build=${VC_FUZZ_BUILD:-build/fuzz}

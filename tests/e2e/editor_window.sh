@@ -2,7 +2,7 @@
 # The track editor in a real window under Xvfb: a two-phase track built by mouse and keys (a drag
 # of obstacles, the start, the name typed; a second phase painted and placed from the keyboard,
 # a step undone and redone), its second phase test-played with the game's rules (the snake at its
-# start, turned by an arrow key, Escape back to editing), its code copied to the clipboard, and
+# start, turned by an arrow key, then eating under autoplay; Escape back to editing), its code copied to the clipboard, and
 # the code imported in the game through the clipboard: the game stores the same two phases. The
 # controls are found with `vc-editor --layout`, which lays the window out with its own fonts.
 set -euo pipefail
@@ -140,6 +140,9 @@ wait_board("test play moves the snake", lambda b: b["head"] and b["head"][0][0] 
            and b["head"][0][1] > 20)
 keys("Right")
 wait_board("the arrow turned it", lambda b: b["head"] and b["head"][0][0] > 10)
+# The pilot takes over (a new game if the snake already hit the wall) and eats: the snake grows.
+click("editor_play_autoplay")
+wait_board("autoplay eats", lambda b: len(b["body"]) >= 4, limit=20)
 keys("Escape")
 wait_board("back to editing phase 2", lambda b: b["head"] == [[10, 20]]
            and cells_of(b, "obstacle") == [(10, 8), (11, 8), (12, 8)])

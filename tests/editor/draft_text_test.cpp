@@ -11,13 +11,16 @@
 
 namespace vc_editor_text_test {
 
-// Every field away from its default somewhere: both door sides, a door's place kept while it is
-// off, targets, fruit, texts that need escaping, members of a phase's own.
+// Every field away from its default somewhere: the four directions, both door sides, a door's
+// place kept while it is off, targets, fruit, texts that need escaping, members of a phase's own
+// (escapes in their keys and texts kept as written).
 TrackDraft full_draft() {
   TrackDraft d;
   d.name = "Caf\xC3\xA9 \"Quotes\" \\ back";
   d.description = "Two lines\nand a tab\t.";
   d.loop_enabled = false;
+  d.extra_members = R"({"made_with":{"tool":"hand"}})";
+  d.track_extra_members = R"({"author":"Someone","rating":4})";
   DraftPhase a;
   a.name = "First";
   a.obstacles = {{0, 0}, {19, 29}, {5, 7}};
@@ -41,7 +44,11 @@ TrackDraft full_draft() {
   c.door_enabled = true;
   c.door_row = 15;
   c.target_score = 1;
-  d.phases = {a, b, c};
+  DraftPhase e;
+  e.snake_start = Cell{19, 0};
+  e.obstacles = {{0, 29}, {19, 29}, {0, 0}};
+  e.extra_members = R"({"k\"ey":"caf\u00e9","n":{"deep":[[[]]]},"t":"a,}]\\"})";
+  d.phases = {a, b, c, e};
   return d;
 }
 
@@ -78,6 +85,10 @@ TEST(DraftText, DocumentTextDecodesInTheGameAsTheDraft) {
   EXPECT_EQ(stored[0]["tags"], nlohmann::json::parse(R"([1,{"a":null}])"));
   EXPECT_EQ(stored[0]["weight"], 2.5);
   EXPECT_FALSE(stored[1].contains("author_note"));
+  const auto whole = nlohmann::json::parse(decoded.text);
+  EXPECT_EQ(whole["made_with"]["tool"], "hand");
+  EXPECT_EQ(whole["track"]["author"], "Someone");
+  EXPECT_EQ(whole["track"]["rating"], 4);
 }
 
 TEST(DraftText, DocumentAndCodeOpenAsTheSameDraft) {
@@ -97,10 +108,12 @@ TEST(DraftText, CodeCarriesTheDocumentCompactly) {
   const TrackDecodeResult decoded = decode_track_code(draft_to_code(draft));
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.text, draft_to_compact_text(draft));
-  EXPECT_EQ(nlohmann::json::parse(decoded.text),
-            nlohmann::json::parse(draft_to_document_text(draft)));
-  // Compact: as the JSON library itself writes it without white space, members in order.
-  EXPECT_EQ(nlohmann::ordered_json::parse(decoded.text).dump(), decoded.text);
+  // The same members in the same order, without the file's line breaks and spaces.
+  EXPECT_EQ(nlohmann::ordered_json::parse(decoded.text).dump(),
+            nlohmann::ordered_json::parse(draft_to_document_text(draft)).dump());
+  for (const char* spacing : {"\n", ": ", ", "}) {
+    EXPECT_EQ(decoded.text.find(spacing), std::string::npos) << spacing;
+  }
 }
 
 TEST(DraftText, DoorOffAtItsDefaultPlaceIsLeftOut) {
@@ -117,9 +130,10 @@ TEST(DraftText, DoorOffAtItsDefaultPlaceIsLeftOut) {
 }
 
 // What opening makes of what the game reads loosely: repeated cells once, cells with fractions
-// truncated, a target below one point as one point, a phase's own member kept in its order.
+// truncated, a target below one point as one point, members of their own kept in their order.
 TEST(DraftText, OpeningTidiesWhatTheGameReadsLoosely) {
-  const std::string text = R"({"format":"velvetcrawl_track_v1","track":{"name":"Loose"},
+  const std::string text = R"({"x-doc":true,"format":"velvetcrawl_track_v1",
+    "track":{"name":"Loose","rating" :5},
     "phases":[{"zeta":1,"grid_width":20,"grid_height":30,"snake_start":[2.7,3],
     "snake_start_dir":"down","obstacles":[[5,5],[5.5,5],[6,6]],"food_points":[[1,1],[1,1]],
     "target_score":0.5,"alpha" : [ 1, 2 ]}]})";
@@ -133,6 +147,8 @@ TEST(DraftText, OpeningTidiesWhatTheGameReadsLoosely) {
   EXPECT_EQ(p.extra_members, R"({"zeta":1,"alpha":[1,2]})");
   EXPECT_TRUE(opened.draft.loop_enabled);
   EXPECT_EQ(opened.draft.description, "");
+  EXPECT_EQ(opened.draft.extra_members, R"({"x-doc":true})");
+  EXPECT_EQ(opened.draft.track_extra_members, R"({"rating":5})");
 }
 
 struct BrokenCase {
