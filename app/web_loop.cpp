@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr double PAD_POLL = 1.0 / 60.0;  // the longest a plugged-in gamepad goes unasked
+
 // The canvas's size in CSS pixels, as the page laid it out; half the base size when it has none.
 void canvas_css_size(double base_w, double base_h, int& w, int& h) {
   double cw = 0, ch = 0;
@@ -141,8 +143,13 @@ void WebLoop::run(bool frame_time) {
     idle_left_ = idle_work();
   }
   // Waits as the step answers: an animation frame while one is wanted; the alarm at the next
-  // deadline, or at once while idle work is left and no frame comes to do it.
+  // deadline, or at once while idle work is left and no frame comes to do it. The browser tells
+  // of a gamepad's buttons only when asked (SDL asks as it gathers the events): while one is
+  // plugged in, the alarm rings a frame's time later at the latest.
   if (done.next.at_next_frame) ask_frame();
+  const double now = platform.monotonic_seconds();
   const bool idle_next = idle_work && presented > 0 && idle_left_ && !frame_asked_;
-  set_alarm(idle_next ? platform.monotonic_seconds() : done.next.deadline);
+  double at = idle_next ? now : done.next.deadline;
+  if (gamepads.open_count() > 0 && !frame_asked_) at = std::min(at, now + PAD_POLL);
+  set_alarm(at);
 }

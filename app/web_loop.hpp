@@ -2,7 +2,9 @@
 // (app/loop_step.hpp) as the browser allows: an animation frame is asked for only while the step
 // wants one, a timer's deadline is met by the browser's setTimeout, and anything that comes from
 // outside (an input SDL queued, a file that arrived, the sound let out) wakes the loop with a
-// setTimeout of 0. An idle screen so asks for no animation frame and no wake-up at all.
+// setTimeout of 0. An idle screen so asks for no animation frame and no wake-up at all, unless a
+// gamepad is plugged in: the browser tells of its buttons only when asked, so the loop then runs
+// a frame's time later at the latest.
 //
 // Every run handles the events SDL queued since the last one (the window's size, the page's text
 // input element, the gamepads, the rest through translate_input), lets the program look at the
