@@ -149,6 +149,7 @@ class Main : public LoopApp {
   void _on_delete_track_pressed();
   void _on_track_delete_arm_timeout();
   void _on_import_track_pressed();
+  void _on_track_editor_pressed();
   void _on_track_import_paste_pressed();
   void _on_track_import_confirm_pressed();
 
@@ -347,6 +348,7 @@ class Main : public LoopApp {
   Button* scores_back = nullptr;
   Row* tracks_title_row = nullptr;
   Button* tracks_import_button = nullptr;
+  Button* tracks_editor_button = nullptr;  // where the site has the editor's page
   ScrollArea* tracks_list = nullptr;
   Button* tracks_back = nullptr;
   Row* track_detail_title_row = nullptr;

@@ -125,12 +125,12 @@ const std::vector<std::string> PLAIN = {
     "section_top3_today", "empty_today", "section_top10_levels", "empty_levels",
     "section_best_autoplay", "empty_autoplay",
     // tracks
-    "tracks_import_new", "track_open", "tracks_empty", "btn_play", "track_no_records",
-    "track_delete", "confirm_tap_again", "track_import_title", "track_import_hint",
-    "track_import_paste", "track_import_validate", "err_paste_first", "err_code_invalid",
-    "err_code_not_track", "err_code_size", "err_code_corrupt_decompress", "err_code_corrupt_json",
-    "err_code_unknown_format", "err_track_no_data", "err_track_no_name", "err_loop_enabled",
-    "err_track_no_phases",
+    "tracks_import_new", "tracks_editor", "track_open", "tracks_empty", "btn_play",
+    "track_no_records", "track_delete", "confirm_tap_again", "track_import_title",
+    "track_import_hint", "track_import_paste", "track_import_validate", "err_paste_first",
+    "err_code_invalid", "err_code_not_track", "err_code_size", "err_code_corrupt_decompress",
+    "err_code_corrupt_json", "err_code_unknown_format", "err_track_no_data", "err_track_no_name",
+    "err_loop_enabled", "err_track_no_phases",
     // options and developer screen
     "word_on", "word_off", "options_reset_scores", "debug_title", "debug_body", "debug_test_btn",
     "layout_auto", "layout_forced_desktop", "layout_forced_portrait",
@@ -181,7 +181,7 @@ class Catalogue : public testing::Test {
 
 TEST_F(Catalogue, TableHoldsExactlyTheCatalogueKeys) {
   const std::set<std::string> expected = catalogue_keys();
-  ASSERT_EQ(expected.size(), 191u) << "the catalogue in this test lost or doubled a key";
+  ASSERT_EQ(expected.size(), 192u) << "the catalogue in this test lost or doubled a key";
   std::vector<std::string> header = {"key"};
   header.insert(header.end(), LANGUAGES.begin(), LANGUAGES.end());
   EXPECT_EQ(records[0], header);
@@ -216,7 +216,7 @@ TEST_F(Catalogue, EveryTextCarriesExactlyItsPlaceholders) {
 
 TEST_F(Catalogue, EveryKeyLooksUpAndFormatsInEveryLanguage) {
   I18n i18n(TABLE_PATH);
-  ASSERT_EQ(i18n.size(), 191u);
+  ASSERT_EQ(i18n.size(), 192u);
   for (const std::string& language : LANGUAGES) {
     i18n.set_locale(language);
     ASSERT_EQ(i18n.locale, language);
