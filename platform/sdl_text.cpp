@@ -171,7 +171,7 @@ std::string SdlText::default_latin_font() {
     base = p;
     SDL_free(p);
   }
-  for (const std::string dir : {base + "fonts/", base + "../share/velvetcrawl/fonts/"}) {
+  for (const std::string& dir : {base + "fonts/", base + "../share/velvetcrawl/fonts/"}) {
     if (!base.empty() && is_file(dir + LATIN_FONT_FILE)) return dir + LATIN_FONT_FILE;
   }
 #endif
