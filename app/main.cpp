@@ -5,7 +5,6 @@
 #include "app/main.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "app/window_loop.hpp"
 #include "platform/desktop_start.hpp"
+#include "platform/png_file.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_platform.hpp"
 
@@ -103,7 +103,8 @@ int main(int, char**) {
 
   SdlPlatform platform;
   // The snake of the menu entry as the window's icon, for desktops that take it from the window.
-  if (SDL_Surface* icon = IMG_Load(platform.asset_path("assets/icons/icon_snake.png").c_str())) {
+  if (SDL_Surface* icon =
+          load_png_file(platform.asset_path("assets/icons/icon_snake.png").c_str())) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }

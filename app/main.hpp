@@ -209,6 +209,9 @@ class Main : public LoopApp {
   void _on_window_resized(double w, double h) override;
   void _apply_layout();
   void _update_score_label();
+  // Resolves the effect icons' paths and sizes the HUD's storage for the longest; with metrics,
+  // also loads their images, so that an effect shown in the middle of a round loads nothing.
+  void _prepare_effect_icons(TextMetrics* m);
   void _update_speed_label();
   void _update_autoplay_label();
   // Confirmation windows and feedback timers of the screens.
@@ -414,6 +417,7 @@ class Main : public LoopApp {
   const void* hud_effect_icon_widget_ = nullptr;  // the effect icon and the effect it was set for
   int hud_effect_icon_kind_ = -1;
   std::string hud_effect_icon_asset_;
+  bool effect_icons_pending_ = false;  // a round started: the next layout loads the effect icons
 
   // Copies the options and the track into the round and sets its clock to now.
   void _sync_round();

@@ -33,6 +33,10 @@ FontFace Main::font_face() const {
 void Main::layout_ui(TextMetrics& m) {
   if (!ui) return;
   m.set_font_face(font_face());
+  if (effect_icons_pending_) {
+    _prepare_effect_icons(&m);
+    effect_icons_pending_ = false;
+  }
   ui->layout_if_needed(m);
   if (const auto field = focused_field_view(*ui)) {
     platform.start_text_input(*field);

@@ -83,6 +83,7 @@ void Main::start_up() {
 void Main::_start_new_game() {
   _play_looping(MusicPlayer::GAME);
   mutable_round()._start_new_game();
+  effect_icons_pending_ = true;  // loaded now rather than when an effect first shows
 
   game_over_panel_visible = false;
   name_entry_panel_visible = false;

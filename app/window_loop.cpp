@@ -1,6 +1,9 @@
 #include "app/window_loop.hpp"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/event_wait.hpp"
 #include "app/loop_app.hpp"
@@ -27,6 +30,15 @@ bool keep_window_within(SDL_Window* window, SDL_Point largest) {
   return true;
 }
 
+// Hands the heap that start-up used and freed (the string table's parsing, the font search, the
+// first layout's scratch) back to the system: glibc keeps it for later allocations otherwise,
+// and the game's steady state never asks for that much again.
+void give_back_freed_heap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point largest,
@@ -39,6 +51,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
   const auto clock = [&platform] { return platform.monotonic_seconds(); };
   double next_frame = clock();
   bool running = true;
+  bool heap_given_back = false;
   Gamepads gamepads;  // closed when the loop ends, before SDL is shut down
 
   while (running) {
@@ -48,6 +61,10 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
     if (options.after_step) {
       options.after_step();
       done.next = step.next(game);
+    }
+    if (done.painted && !heap_given_back) {
+      give_back_freed_heap();
+      heap_given_back = true;
     }
     if (done.frame_ran) {
       next_frame += FRAME;

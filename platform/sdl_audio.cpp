@@ -19,22 +19,6 @@ bool is_mp3(const std::string& path) {
   return n >= 4 && SDL_strcasecmp(path.c_str() + n - 4, ".mp3") == 0;
 }
 
-// The whole file in one read (SDL_LoadFile grows its buffer as it goes, copying it each time).
-std::uint8_t* read_whole(const std::string& path, std::size_t& size) {
-  SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-  if (!f) return nullptr;
-  const Sint64 n = SDL_RWsize(f);
-  auto* data =
-      n > 0 ? static_cast<std::uint8_t*>(SDL_malloc(static_cast<std::size_t>(n))) : nullptr;
-  if (data && SDL_RWread(f, data, 1, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) {
-    SDL_free(data);
-    data = nullptr;
-  }
-  SDL_RWclose(f);
-  size = data ? static_cast<std::size_t>(n) : 0;
-  return data;
-}
-
 }  // namespace
 #endif
 
@@ -80,13 +64,11 @@ int SdlAudio::load_sound(const std::string& asset) {
   Sound sound;
 #ifndef __EMSCRIPTEN__
   if (is_mp3(path)) {
-    std::size_t size = 0;
-    sound.file.reset(read_whole(path, size));
-    sound.file_size = size;
-    if (!sound.file || !Mp3Stream::decodes(sound.file.get(), size)) return -1;
+    if (!Mp3Stream::decodes_file(path.c_str())) return -1;
+    sound.file = path;
   }
 #endif
-  if (!sound.file) {
+  if (sound.file.empty()) {
     // Mix_LoadWAV decodes MP3 and the other formats too, whole, into one chunk in memory.
     sound.chunk = Mix_LoadWAV(path.c_str());
     if (!sound.chunk) return -1;
@@ -101,7 +83,7 @@ void SdlAudio::play(int channel, int sound, bool loop) {
   const Sound& s = sounds_[static_cast<std::size_t>(sound)];
   bool started = false;
 #ifndef __EMSCRIPTEN__
-  if (s.file) started = music_->start(channel, s.file.get(), s.file_size, loop);
+  if (!s.file.empty()) started = music_->start_file(channel, s.file.c_str(), loop);
 #endif
   if (s.chunk) started = Mix_PlayChannel(channel, s.chunk, loop ? -1 : 0) == channel;
   if (started) started_at_[channel] = SDL_GetTicks64();

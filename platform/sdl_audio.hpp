@@ -1,6 +1,6 @@
 // The real sound device through SDL2_mixer. The effects are decoded whole into chunks when they
 // are loaded (they are short, and start at once) and play on the mixer's numbered channels. The
-// MP3 music stays compressed in memory and is decoded as it plays, in the device's callback, by
+// MP3 music is read from its file and decoded as it plays, in the device's callback, by
 // the music streams hooked into the mixer (platform/sdl_music_streams.hpp): a channel given a
 // track plays it from the next callback on, and two tracks sound at once during a cross-fade.
 //
@@ -43,14 +43,10 @@ class SdlAudio : public AudioBackend {
   double position(int channel) const override;
 
  private:
-  struct FileBytes {
-    void operator()(std::uint8_t* p) const { SDL_free(p); }
-  };
-  // An effect's chunk, or a streamed track's compressed file.
+  // An effect's chunk, or a streamed track's file.
   struct Sound {
     Mix_Chunk* chunk = nullptr;
-    std::unique_ptr<std::uint8_t, FileBytes> file;
-    std::size_t file_size = 0;
+    std::string file;
   };
 
   explicit SdlAudio(const Platform& platform);

@@ -1,11 +1,10 @@
 #include "platform/sdl_canvas.hpp"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <utility>
 
 #include "core/platform.hpp"
+#include "platform/png_file.hpp"
 
 namespace {
 Uint8 channel(float v) {
@@ -129,7 +128,7 @@ SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
   ++image_loads_;
   Image img;
   const std::string path = assets_ ? assets_(asset) : asset;
-  if (SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+  if (SDL_Surface* s = path.empty() ? nullptr : load_png_file(path.c_str())) {
     img.present = true;
     img.w = s->w;
     img.h = s->h;

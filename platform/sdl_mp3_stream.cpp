@@ -14,6 +14,10 @@ constexpr int MAX_EMPTY_READS = 64;
 
 mpg123_ssize_t read_source(void* handle, void* buffer, std::size_t bytes) {
   auto* s = static_cast<Mp3Stream::Source*>(handle);
+  if (s->file) {
+    // A read error reads as the end of the file: a looping track starts again, another ends.
+    return static_cast<mpg123_ssize_t>(SDL_RWread(s->file, buffer, 1, bytes));
+  }
   const std::size_t n = std::min(bytes, s->size - s->pos);
   std::memcpy(buffer, s->data + s->pos, n);
   s->pos += n;
@@ -22,6 +26,13 @@ mpg123_ssize_t read_source(void* handle, void* buffer, std::size_t bytes) {
 
 off_t seek_source(void* handle, off_t offset, int whence) {
   auto* s = static_cast<Mp3Stream::Source*>(handle);
+  if (s->file) {
+    const int from = whence == SEEK_CUR   ? RW_SEEK_CUR
+                     : whence == SEEK_END ? RW_SEEK_END
+                                          : RW_SEEK_SET;
+    const Sint64 to = SDL_RWseek(s->file, static_cast<Sint64>(offset), from);
+    return to < 0 ? -1 : static_cast<off_t>(to);
+  }
   off_t base = 0;
   if (whence == SEEK_CUR) base = static_cast<off_t>(s->pos);
   if (whence == SEEK_END) base = static_cast<off_t>(s->size);
@@ -62,12 +73,29 @@ void Mp3Stream::close() {
   open_ = false;
   if (convert_) SDL_FreeAudioStream(convert_);
   convert_ = nullptr;
+  if (source_.file) SDL_RWclose(source_.file);
+  source_ = Source{};
 }
 
 bool Mp3Stream::open(const std::uint8_t* data, std::size_t size, int rate, int channels) {
   close();
-  if (!handle_ || !data || size == 0 || rate <= 0 || (channels != 1 && channels != 2)) return false;
-  source_ = Source{data, size, 0};
+  if (!data || size == 0) return false;
+  source_ = Source{data, size, 0, nullptr};
+  return open_source(rate, channels);
+}
+
+bool Mp3Stream::open_file(const char* path, int rate, int channels) {
+  close();
+  if (!path) return false;
+  source_.file = SDL_RWFromFile(path, "rb");
+  if (!source_.file) return false;
+  if (open_source(rate, channels)) return true;
+  close();
+  return false;
+}
+
+bool Mp3Stream::open_source(int rate, int channels) {
+  if (!handle_ || rate <= 0 || (channels != 1 && channels != 2)) return false;
   if (mpg123_open_handle(handle_, &source_) != MPG123_OK) return false;
   long file_rate = 0;
   int file_channels = 0, encoding = 0;
@@ -161,9 +189,17 @@ std::size_t Mp3Stream::read(std::uint8_t* out, std::size_t bytes, bool loop) {
   return done;
 }
 
+bool Mp3Stream::gives_samples() {
+  std::uint8_t first[4608];
+  return read(first, sizeof first, false) > 0;
+}
+
 bool Mp3Stream::decodes(const std::uint8_t* data, std::size_t size) {
   Mp3Stream probe;
-  if (!probe.open(data, size, 44100, 2)) return false;
-  std::uint8_t first[4608];
-  return probe.read(first, sizeof first, false) > 0;
+  return probe.open(data, size, 44100, 2) && probe.gives_samples();
+}
+
+bool Mp3Stream::decodes_file(const char* path) {
+  Mp3Stream probe;
+  return probe.open_file(path, 44100, 2) && probe.gives_samples();
 }

@@ -1,11 +1,12 @@
-// One MP3 track decoded as it plays, from its compressed bytes in memory, into 16-bit samples in
-// the sound device's rate and channel count.
+// One MP3 track decoded as it plays, from its file (or its compressed bytes in memory), into
+// 16-bit samples in the sound device's rate and channel count.
 //
-// A minute of music decoded whole holds about 10 MiB; this holds the file (about 1 MiB for three
-// minutes) and the decoder's few tens of KiB. A looping track starts again from its first sample
-// straight after its last, with no gap: the decoder drops the encoder's padding at both ends
-// (libmpg123's gapless mode) and the converter, when the file's format is not the device's,
-// carries on over the seam.
+// A minute of music decoded whole holds about 10 MiB; this holds the decoder's few tens of KiB
+// and reads the file a frame at a time as it goes (the system keeps the file cached: the player
+// waits for no disk, and the game holds none of the file itself). A looping track starts again from
+// its first sample straight after its last, with no gap: the decoder drops the encoder's padding at
+// both ends (libmpg123's gapless mode) and the converter, when the file's format is not the
+// device's, carries on over the seam.
 //
 // Reading allocates nothing once the stream is open, so that the sound device's thread can
 // decode in its callback. A stream is used by one thread at a time.
@@ -29,6 +30,9 @@ class Mp3Stream {
   // Starts the file in `data` (which must outlive the stream's use of it) from its beginning,
   // converted to `rate` and `channels` (1 or 2); false when it holds no sound the decoder reads.
   bool open(const std::uint8_t* data, std::size_t size, int rate, int channels);
+  // Starts the file at `path`, read as it plays; the stream keeps the file open until it is
+  // closed or opens another track.
+  bool open_file(const char* path, int rate, int channels);
   // Fills `out` with up to `bytes` bytes of samples (a whole number of sample frames). At the end
   // of the file a looping track goes on from its beginning. Fewer bytes than asked only at the
   // end of a track that does not loop, or of a file that cannot be read further.
@@ -36,14 +40,16 @@ class Mp3Stream {
   bool is_open() const { return open_; }
   void close();
 
-  // Whether `data` opens as a track (a decoder of its own, for loading).
+  // Whether `data`, or the file at `path`, opens as a track (a decoder of its own, for loading).
   static bool decodes(const std::uint8_t* data, std::size_t size);
+  static bool decodes_file(const char* path);
 
-  // The file in memory as the decoder reads it.
+  // The file as the decoder reads it: bytes in memory, or an open file (`file` not null).
   struct Source {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t pos = 0;
+    SDL_RWops* file = nullptr;
   };
 
  private:
@@ -51,6 +57,10 @@ class Mp3Stream {
   // looping. 0 at the end of the track, or when it cannot be read further.
   std::size_t decode(std::uint8_t* out, std::size_t bytes, bool loop);
   bool restart();
+  // Opens the decoder on source_, whatever it reads from.
+  bool open_source(int rate, int channels);
+  // Whether the track opened gives samples (for loading).
+  bool gives_samples();
 
   mpg123_handle_struct* handle_ = nullptr;
   Source source_;

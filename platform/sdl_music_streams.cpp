@@ -25,16 +25,27 @@ MusicStreams::MusicStreams(int numbered_channels, int rate, int channels)
       slots_(new Slot[count_]),
       scratch_(SCRATCH_SAMPLES) {}
 
-bool MusicStreams::start(int channel, const std::uint8_t* data, std::size_t size, bool loop) {
+template <class Open>
+bool MusicStreams::start_with(int channel, bool loop, Open open) {
   if (!valid(channel)) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   Slot& s = slots_[static_cast<std::size_t>(channel)];
   s.playing = false;
   if (!s.stream) s.stream = std::make_unique<Mp3Stream>();
-  if (!s.stream->open(data, size, rate_, channels_)) return false;
+  if (!open(*s.stream)) return false;
   s.loop = loop;
   s.playing = true;
   return true;
+}
+
+bool MusicStreams::start(int channel, const std::uint8_t* data, std::size_t size, bool loop) {
+  return start_with(channel, loop,
+                    [&](Mp3Stream& m) { return m.open(data, size, rate_, channels_); });
+}
+
+bool MusicStreams::start_file(int channel, const char* path, bool loop) {
+  return start_with(channel, loop,
+                    [&](Mp3Stream& m) { return m.open_file(path, rate_, channels_); });
 }
 
 void MusicStreams::stop(int channel) {

@@ -24,6 +24,8 @@ class MusicStreams {
   // Starts the file in `data` (kept alive by the caller) on a channel from its beginning,
   // replacing what the channel played; false, and the channel silent, when it cannot be decoded.
   bool start(int channel, const std::uint8_t* data, std::size_t size, bool loop);
+  // The same for the file at `path`, read as it plays.
+  bool start_file(int channel, const char* path, bool loop);
   void stop(int channel);
   // False once a track that does not loop has ended.
   bool playing(int channel) const;
@@ -42,6 +44,9 @@ class MusicStreams {
     std::atomic<float> gain{1.0f};
   };
   bool valid(int channel) const { return channel >= 0 && channel < static_cast<int>(count_); }
+  // Opens a track on the channel's stream with `open`, under the lock.
+  template <class Open>
+  bool start_with(int channel, bool loop, Open open);
 
   const int rate_, channels_;
   const std::size_t count_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/utf8.hpp"
 #include "platform/file_store.hpp"
 
 namespace {
@@ -30,9 +31,8 @@ constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJ
 constexpr long NOTO_CJK_JAPANESE_INDEX = 0;
 constexpr long NOTO_CJK_CHINESE_INDEX = 2;
 constexpr const char* DEJAVU_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* LATIN_FONT_FILE = "NotoSansCJK-Latin-hinted.otf";
 #endif
-// The size at which a candidate font is tried, and glyph coverage is asked.
-constexpr int PROBE_SIZE = 16;
 constexpr int MAX_PIXEL_SIZE = 2048;
 
 bool is_file(const std::string& path) {
@@ -164,7 +164,22 @@ void SdlText::TextureDeleter::operator()(SDL_Texture* t) const {
 
 // --- fonts ------------------------------------------------------------------------------------
 
-SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer) {
+std::string SdlText::default_latin_font() {
+#ifdef VC_FONTCONFIG
+  std::string base;
+  if (char* p = SDL_GetBasePath()) {
+    base = p;
+    SDL_free(p);
+  }
+  for (const std::string& dir : {base + "fonts/", base + "../share/velvetcrawl/fonts/"}) {
+    if (!base.empty() && is_file(dir + LATIN_FONT_FILE)) return dir + LATIN_FONT_FILE;
+  }
+#endif
+  return {};
+}
+
+SdlText::SdlText(SDL_Renderer* renderer, std::string latin_font)
+    : renderer_(renderer), latin_font_(std::move(latin_font)) {
   // TTF_Init counts its calls; each text system pairs its own with a TTF_Quit.
   ttf_ready_ = TTF_Init() == 0;
   textures_.reserve(MAX_TEXTURES);
@@ -198,7 +213,7 @@ void SdlText::reload_fonts() {
     if (font) TTF_CloseFont(font);
     font = nullptr;
   }
-  for (int f = 0; f < 2; ++f) {
+  for (int f = 0; f < SLOTS; ++f) {
     candidates_[f].clear();
     chosen_[f] = -1;
     font_sizes_[f] = 0;
@@ -208,8 +223,8 @@ void SdlText::reload_fonts() {
 
 void SdlText::find_fonts() {
   fonts_searched_ = true;
-  std::vector<FontFile>& standard = candidates_[0];
-  std::vector<FontFile>& japanese = candidates_[1];
+  std::vector<FontFile>& standard = candidates_[STANDARD_SLOT];
+  std::vector<FontFile>& japanese = candidates_[JAPANESE_SLOT];
   auto add = [](std::vector<FontFile>& list, FontFile f) {
     if (!is_file(f.path)) return;
     for (const FontFile& other : list) {
@@ -234,6 +249,7 @@ void SdlText::find_fonts() {
     add(japanese, {dir + file, 0});
   }
 #else
+  if (!latin_font_.empty()) add(candidates_[LATIN_SLOT], {latin_font_, 0});
   // A configuration of our own, dropped after the search: the shared one is never freed.
   FcConfig* config = FcInitLoadConfigAndFonts();
   FontFile f;
@@ -253,54 +269,79 @@ void SdlText::find_fonts() {
 #endif
 }
 
-TTF_Font* SdlText::font(FontFace face, int pixel_size) {
-  if (!ttf_ready_ || pixel_size < 1 || pixel_size > MAX_PIXEL_SIZE) return nullptr;
-  const int f = face == FontFace::JAPANESE ? 1 : 0;
-  if (TTF_Font* open = fonts_[f]) {
-    if (font_sizes_[f] != pixel_size) {
-      if (TTF_SetFontSize(open, pixel_size) != 0) return nullptr;
-      font_sizes_[f] = pixel_size;
-    }
-    return open;
-  }
-  if (chosen_[f] == -2) return nullptr;  // no candidate of this face opens
+TTF_Font* SdlText::opened(int f, int open_size) {
+  if (!ttf_ready_) return nullptr;
+  if (fonts_[f]) return fonts_[f];
+  if (chosen_[f] == -2) return nullptr;  // no candidate of this slot opens
 
   if (!fonts_searched_) find_fonts();
-  // The first candidate that opens is the face's font from now on.
-  TTF_Font* opened = nullptr;
-  for (std::size_t i = 0; i < candidates_[f].size() && !opened; ++i) {
+  // The first candidate that opens is the slot's font from now on.
+  TTF_Font* font = nullptr;
+  for (std::size_t i = 0; i < candidates_[f].size() && !font; ++i) {
     const FontFile& file = candidates_[f][i];
-    opened = TTF_OpenFontIndex(file.path.c_str(), pixel_size, file.index);
-    if (opened) chosen_[f] = static_cast<int>(i);
+    font = TTF_OpenFontIndex(file.path.c_str(), open_size, file.index);
+    if (font) chosen_[f] = static_cast<int>(i);
   }
-  if (!opened) {
+  if (!font) {
     chosen_[f] = -2;
     return nullptr;
   }
 #ifdef __EMSCRIPTEN__
   // The web's subsets carry no hints: hinting them would only cost time.
-  TTF_SetFontHinting(opened, TTF_HINTING_NONE);
+  TTF_SetFontHinting(font, TTF_HINTING_NONE);
 #endif
-  fonts_[f] = opened;
-  font_sizes_[f] = pixel_size;
-  return opened;
+  fonts_[f] = font;
+  font_sizes_[f] = open_size;
+  return font;
+}
+
+TTF_Font* SdlText::font(int f, int pixel_size) {
+  if (pixel_size < 1 || pixel_size > MAX_PIXEL_SIZE) return nullptr;
+  TTF_Font* open = opened(f, pixel_size);
+  if (open && font_sizes_[f] != pixel_size) {
+    if (TTF_SetFontSize(open, pixel_size) != 0) return nullptr;
+    font_sizes_[f] = pixel_size;
+  }
+  return open;
+}
+
+int SdlText::slot_for(std::string_view utf8, FontFace face) {
+  if (face != FontFace::STANDARD) return slot_of(face);
+  TTF_Font* latin = opened(LATIN_SLOT);
+  if (!latin) return STANDARD_SLOT;
+  for (std::size_t i = 0; i < utf8.size(); i += utf8_char_len(utf8, i)) {
+    // An invalid byte decodes as U+FFFD, which the cut face has; the whole face draws it as the
+    // same replacement glyph, but the text goes to the whole face as before, to be sure.
+    const char32_t cp = utf8_decode(utf8, i);
+    if ((cp == U'\uFFFD' && utf8_char_len(utf8, i) != 3) || cp < 0x20 ||
+        TTF_GlyphIsProvided32(latin, static_cast<Uint32>(cp)) == 0) {
+      return STANDARD_SLOT;
+    }
+  }
+  return LATIN_SLOT;
 }
 
 std::string SdlText::font_file(FontFace face) {
-  if (!font(face, PROBE_SIZE)) return {};
-  const int f = face == FontFace::JAPANESE ? 1 : 0;
+  const int f = slot_of(face);
+  if (!opened(f)) return {};
   return candidates_[f][chosen_[f]].path;
 }
 
 bool SdlText::has_glyph(char32_t code_point, FontFace face) {
-  TTF_Font* f = font(face, PROBE_SIZE);
-  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(code_point)) != 0;
+  const Uint32 cp = static_cast<Uint32>(code_point);
+  if (face == FontFace::STANDARD) {
+    if (TTF_Font* latin = opened(LATIN_SLOT); latin && TTF_GlyphIsProvided32(latin, cp) != 0)
+      return true;
+  }
+  TTF_Font* f = opened(slot_of(face));
+  return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
 // --- measuring and drawing --------------------------------------------------------------------
 
 int SdlText::line_skip(FontFace face, int pixel_size) {
-  TTF_Font* f = font(face, pixel_size);
+  // The cut standard face has the whole one's metrics: asking it opens nothing more.
+  TTF_Font* f = font(slot_for("", face), pixel_size);
   return f ? TTF_FontLineSkip(f) : 0;
 }
 
@@ -308,7 +349,7 @@ int SdlText::width(std::string_view utf8, FontFace face, int pixel_size) {
   if (utf8.empty() || pixel_size < 1) return 0;
   const Key key{face, pixel_size, utf8};
   if (const auto* node = widths_.find(key)) return node->value;
-  TTF_Font* f = font(face, pixel_size);
+  TTF_Font* f = font(slot_for(utf8, face), pixel_size);
   if (!f) return 0;
   ++measured_count_;
   auto& node = widths_.insert(face, pixel_size, utf8, 0);
@@ -325,7 +366,7 @@ void SdlText::draw(int x, int y, std::string_view utf8, FontFace face, int pixel
   const Key key{face, pixel_size, utf8};
   auto* node = textures_.find(key);
   if (!node) {
-    TTF_Font* f = font(face, pixel_size);
+    TTF_Font* f = font(slot_for(utf8, face), pixel_size);
     if (!f) return;
     ++rendered_count_;
     auto& fresh = textures_.insert(face, pixel_size, utf8, LineTexture{});

@@ -7,6 +7,12 @@
 // pixel size each measurement or drawing asks for: opening the collection costs FreeType several
 // milliseconds every time, so a font per size made the first frame wait for one opening per size.
 //
+// On Linux the game carries face 2 cut down to Latin, Greek and Cyrillic, hinting and layout
+// tables kept (fonts/NotoSansCJK-Latin-hinted.otf): a text of the standard face whose every
+// character it has is measured and drawn with it, exactly as with the whole face, which is opened
+// only for the first text it does not cover. FreeType and HarfBuzz keep some megabytes of tables
+// for the whole face; the cut one needs a tenth of that.
+//
 // A line is rendered once, in white, into a texture; colour and opacity come from the texture's
 // colour and alpha modulation, so one texture serves every colour. Textures and widths are cached
 // per (face, pixel size, text) with a least-recently-used bound, and a lookup that hits allocates
@@ -32,8 +38,12 @@
 
 class SdlText {
  public:
-  // The renderer may be null: the text system then measures but does not draw.
-  explicit SdlText(SDL_Renderer* renderer = nullptr);
+  // The renderer may be null: the text system then measures but does not draw. `latin_font` is
+  // the file of the cut-down standard face ("": none, every text takes the whole face).
+  explicit SdlText(SDL_Renderer* renderer = nullptr, std::string latin_font = default_latin_font());
+  // The game's own cut-down standard face beside the binary (fonts/) or in its installed data
+  // folder (../share/velvetcrawl/fonts/); "" when there is none, and off Linux.
+  static std::string default_latin_font();
   ~SdlText();
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
@@ -47,8 +57,11 @@ class SdlText {
             Uint8 b, Uint8 alpha);
   // Whether the face's font has a glyph for the code point (false without a font).
   bool has_glyph(char32_t code_point, FontFace face);
-  // The font file the face draws with ("" when no font was found).
+  // The font file the face draws with ("" when no font was found): the whole face's, whichever
+  // draws a given text.
   std::string font_file(FontFace face);
+  // Whether the whole standard face has been opened (a text the cut-down one lacks came).
+  bool whole_standard_face_open() const { return fonts_[STANDARD_SLOT] != nullptr; }
 
   // Closes the fonts and forgets every measurement and rendering: the next text looks for the
   // fonts again (in the browser, a face whose file has arrived since).
@@ -72,6 +85,8 @@ class SdlText {
   static constexpr std::size_t MAX_WIDTHS = 4096;
   // Room for a text kept in each reserved cache entry (longer texts take their own).
   static constexpr std::size_t RESERVED_TEXT_BYTES = 48;
+  // The size at which a font is opened to ask for its glyphs.
+  static constexpr int PROBE_SIZE = 16;
 
  private:
   struct Key {
@@ -135,17 +150,28 @@ class SdlText {
     bool operator==(const FontFile&) const = default;
   };
 
-  TTF_Font* font(FontFace face, int pixel_size);
+  // The fonts by slot: the two faces, and the cut-down standard face.
+  static constexpr int STANDARD_SLOT = 0, JAPANESE_SLOT = 1, LATIN_SLOT = 2, SLOTS = 3;
+  static int slot_of(FontFace face) {
+    return face == FontFace::JAPANESE ? JAPANESE_SLOT : STANDARD_SLOT;
+  }
+  // The slot's font set to the pixel size (null when none opens or the size is out of range).
+  TTF_Font* font(int slot, int pixel_size);
+  // The slot's font at whatever size it is set to, opened at `open_size` if need be.
+  TTF_Font* opened(int slot, int open_size = PROBE_SIZE);
+  // The slot a text of the face is drawn with: the cut-down face when it has every character.
+  int slot_for(std::string_view utf8, FontFace face);
   void find_fonts();
 
   SDL_Renderer* renderer_;
   bool ttf_ready_ = false;
   bool fonts_searched_ = false;
-  // Candidate files per face, best first, and which one opened (-1: none yet, -2: none works).
-  std::vector<FontFile> candidates_[2];
-  int chosen_[2] = {-1, -1};
-  TTF_Font* fonts_[2] = {nullptr, nullptr};  // per face, once opened
-  int font_sizes_[2] = {0, 0};               // the pixel size each face's font is set to
+  std::string latin_font_;
+  // Candidate files per slot, best first, and which one opened (-1: none yet, -2: none works).
+  std::vector<FontFile> candidates_[SLOTS];
+  int chosen_[SLOTS] = {-1, -1, -1};
+  TTF_Font* fonts_[SLOTS] = {nullptr, nullptr, nullptr};  // per slot, once opened
+  int font_sizes_[SLOTS] = {0, 0, 0};                     // the pixel size each is set to
   Lru<LineTexture> textures_;
   Lru<int> widths_;
   std::uint64_t rendered_count_ = 0;

@@ -6,8 +6,8 @@ set -euo pipefail
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libmpg123-dev
-  libfontconfig-dev libunibreak-dev nlohmann-json3-dev libfmt-dev zlib1g-dev
-  fonts-noto-cjk fonts-dejavu-core
+  libfontconfig-dev libunibreak-dev nlohmann-json3-dev libfmt-dev zlib1g-dev libpng-dev
+  fonts-noto-cjk fonts-dejavu-core python3-fonttools
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev

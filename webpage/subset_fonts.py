@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the web build's three fonts: subsets of the Noto Sans CJK collection.
 
-    subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR
+    subset_fonts.py [--hinted | --latin] STRINGS_CSV NOTO_CJK_TTC OUT_DIR
 
 The browser has no system fonts the game could find, so the page brings its own, and only what
 a language shows needs to come before it is shown:
@@ -21,6 +21,12 @@ language button): a character the face lacks fails the build.
 of the whole string table and both sets of ranges, keeping the hinting and the layout tables. The
 Windows build draws with HarfBuzz and FreeType's hinting as Linux does, and so draws every text
 pixel for pixel as Linux does.
+
+--latin makes the Linux build's one font: NotoSansCJK-Latin-hinted.otf, face 2 cut down to the
+Latin ranges (and every character of the languages other than Japanese and Chinese), keeping the
+hinting and the layout tables. Linux draws a text that it covers with it, pixel for pixel as
+with the whole collection, and opens the system's collection, whose tables take some megabytes
+of memory, only for the texts it does not cover.
 """
 import csv
 import io
@@ -54,6 +60,8 @@ FACES = {
 }
 # --hinted: file -> face index; each draws every language.
 HINTED_FACES = {"NotoSansCJK-JP-subset.otf": 0, "NotoSansCJK-SC-subset.otf": 2}
+# --latin: the one file, as in FACES but hinted.
+LATIN_HINTED_FACES = {"NotoSansCJK-Latin-hinted.otf": FACES["NotoSansCJK-Latin-subset.otf"]}
 
 
 def texts_by_language(csv_path):
@@ -70,18 +78,22 @@ def texts_by_language(csv_path):
 
 
 def main(argv):
-    hinted = len(argv) > 1 and argv[1] == "--hinted"
-    if hinted:
+    mode = argv[1] if len(argv) > 1 and argv[1] in ("--hinted", "--latin") else ""
+    if mode:
         argv = argv[:1] + argv[2:]
+    hinted = mode != ""
     if len(argv) != 4:
-        print("usage: subset_fonts.py [--hinted] STRINGS_CSV NOTO_CJK_TTC OUT_DIR", file=sys.stderr)
+        print("usage: subset_fonts.py [--hinted | --latin] STRINGS_CSV NOTO_CJK_TTC OUT_DIR",
+              file=sys.stderr)
         return 2
     csv_path, ttc_path, out_dir = Path(argv[1]), Path(argv[2]), Path(argv[3])
     shown = texts_by_language(csv_path)
     faces = FACES
-    if hinted:
+    if mode == "--hinted":
         faces = {name: (index, sorted(shown), LATIN_RANGES + CJK_RANGES)
                  for name, index in HINTED_FACES.items()}
+    elif mode == "--latin":
+        faces = LATIN_HINTED_FACES
     out_dir.mkdir(parents=True, exist_ok=True)
     status = 0
     for name, (index, languages, ranges) in faces.items():

@@ -45,7 +45,23 @@ void fit_second_line(Label* effect, Label* door, bool portrait) {
   effect->set_font_size(size);
   door->set_font_size(size);
 }
+
+// The icon of each effect the HUD shows, by its number: 1 ghost mode, 2 speed boost, 3 wide.
+constexpr const char* EFFECT_ICONS[] = {"", "rainbow_ghost", "green_circle_2", "effect"};
 }  // namespace
+
+void Main::_prepare_effect_icons(TextMetrics* m) {
+  std::size_t longest = 0;
+  for (const char* name : EFFECT_ICONS) {
+    if (*name == '\0') continue;
+    const std::string& path = _icon(name);
+    longest = std::max(longest, path.size());
+    double w = 0, h = 0;
+    if (m && !path.empty()) m->image_size(path, w, h);
+  }
+  hud_effect_icon_asset_.reserve(longest);
+  if (effect_status_icon) effect_status_icon->reserve_asset(longest);
+}
 
 void Main::_apply_layout() {
   if (layout_mode_override >= 0) {
@@ -253,11 +269,10 @@ void Main::_update_score_label() {
     _set_effect_visible(false);
     return;
   }
-  static constexpr const char* ICONS[] = {"", "rainbow_ghost", "green_circle_2", "effect"};
   // The icon's path is looked up again when the effect changes (existence is cached per name).
   if (hud_effect_icon_widget_ != effect_status_icon || hud_effect_icon_kind_ != effect ||
       effect_status_icon->asset() != hud_effect_icon_asset_) {
-    hud_effect_icon_asset_ = _icon(ICONS[effect]);
+    hud_effect_icon_asset_ = _icon(EFFECT_ICONS[effect]);
     effect_status_icon->set_asset(hud_effect_icon_asset_);
     hud_effect_icon_widget_ = effect_status_icon;
     hud_effect_icon_kind_ = effect;

@@ -164,6 +164,7 @@ void Main::_build_ui() {
   effect_status_icon = effect_status_row->add<Image>();
   effect_status_icon->id = "effect_status_icon";
   effect_status_icon->set_min_size({28, 28});
+  _prepare_effect_icons(nullptr);
   effect_status_label = effect_status_row->add<Label>("", 26);
   effect_status_label->id = "effect_status_label";
 

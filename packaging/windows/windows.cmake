@@ -38,7 +38,7 @@ target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
   VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FMT_HEADER_ONLY=1)
 
 file(GLOB VC_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl_*.cpp)
-add_library(vc_sdl STATIC ${VC_SDL_SOURCES} platform/desktop_start_win.cpp)
+add_library(vc_sdl STATIC ${VC_SDL_SOURCES} platform/desktop_start_win.cpp platform/png_file.cpp)
 target_link_libraries(vc_sdl PUBLIC vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static MPG123::libmpg123)
 

@@ -33,7 +33,7 @@ grep -v 'running with root privileges' "$E2E_TMP/lintian.log" || true
 [ "$(dpkg-deb -f "$DEB" Package)" = velvetcrawl ] || fail "the package is not named velvetcrawl"
 [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "the package's version is not $VERSION"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libmpg123-0 \
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libsdl2-mixer-2.0-0 libmpg123-0 \
   libunibreak libfontconfig1 zlib1g libc6 fonts-noto-cjk fonts-dejavu-core; do
   [[ "$DEPENDS" == *"$lib"* ]] || fail "the package does not depend on $lib: $DEPENDS"
 done
@@ -46,6 +46,7 @@ dpkg-deb -x "$DEB" "$R"
 [ -x "$R/usr/games/velvetcrawl" ] || fail "no /usr/games/velvetcrawl"
 cmp -s "$R/usr/share/velvetcrawl/locale/i18n.csv" "$ROOT/locale/i18n.csv" || fail "the string table is not packed"
 diff -r "$ROOT/assets" "$R/usr/share/velvetcrawl/assets" >/dev/null || fail "the assets are not packed"
+[ -s "$R/usr/share/velvetcrawl/fonts/NotoSansCJK-Latin-hinted.otf" ] || fail "the cut face is not packed"
 for t in "$ROOT"/tracks/samples/*.txt; do
   cmp -s "$t" "$R/usr/share/velvetcrawl/tracks/$(basename "$t")" || fail "no sample track $(basename "$t")"
 done

@@ -83,21 +83,29 @@ TEST(Mp3StreamTest, ReadInPiecesItGivesTheWholeDecodingAndLoopsWithoutAGap) {
     const std::vector<std::int16_t> whole = whole_decode(path);
     ASSERT_GT(whole.size(), 44100u * 2 * 10);
     const std::vector<std::uint8_t> file = read_file(path);
-    Mp3Stream stream;
-    ASSERT_TRUE(stream.open(file.data(), file.size(), 44100, 2));
-    // Twice round the loop and on into a third time: both seams sample-exact.
-    const std::vector<std::int16_t> looped =
-        read_in_pieces(stream, whole.size() * 5 / 2 / 2 * 2, 2, true);
-    ASSERT_EQ(looped.size(), whole.size() * 5 / 2 / 2 * 2);
-    EXPECT_EQ(first_difference(looped, whole), -1);
+    // From the bytes in memory, and read from the file as it plays, as the game does.
+    for (const bool from_file : {false, true}) {
+      SCOPED_TRACE(from_file ? "from the file" : "from memory");
+      Mp3Stream stream;
+      auto open = [&] {
+        return from_file ? stream.open_file(path.c_str(), 44100, 2)
+                         : stream.open(file.data(), file.size(), 44100, 2);
+      };
+      ASSERT_TRUE(open());
+      // Twice round the loop and on into a third time: both seams sample-exact.
+      const std::vector<std::int16_t> looped =
+          read_in_pieces(stream, whole.size() * 5 / 2 / 2 * 2, 2, true);
+      ASSERT_EQ(looped.size(), whole.size() * 5 / 2 / 2 * 2);
+      EXPECT_EQ(first_difference(looped, whole), -1);
 
-    // Not looping, it ends after the last sample, and stays at the end.
-    ASSERT_TRUE(stream.open(file.data(), file.size(), 44100, 2));
-    const std::vector<std::int16_t> once = read_in_pieces(stream, whole.size() + 4096, 2, false);
-    EXPECT_EQ(once.size(), whole.size());
-    EXPECT_EQ(first_difference(once, whole), -1);
-    std::int16_t more[64];
-    EXPECT_EQ(stream.read(reinterpret_cast<std::uint8_t*>(more), sizeof more, false), 0u);
+      // Not looping, it ends after the last sample, and stays at the end.
+      ASSERT_TRUE(open());
+      const std::vector<std::int16_t> once = read_in_pieces(stream, whole.size() + 4096, 2, false);
+      EXPECT_EQ(once.size(), whole.size());
+      EXPECT_EQ(first_difference(once, whole), -1);
+      std::int16_t more[64];
+      EXPECT_EQ(stream.read(reinterpret_cast<std::uint8_t*>(more), sizeof more, false), 0u);
+    }
   }
 }
 

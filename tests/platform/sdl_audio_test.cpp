@@ -85,6 +85,11 @@ TEST_F(SdlAudioTest, WhatIsNotAnMp3DoesNotDecode) {
   const std::vector<std::uint8_t> real =
       read_file(platform_->asset_path("assets/music/GameTheme.mp3"));
   EXPECT_TRUE(Mp3Stream::decodes(real.data(), real.size()));
+  // The same from files, as the game reads its music.
+  EXPECT_TRUE(Mp3Stream::decodes_file(platform_->asset_path("assets/music/GameTheme.mp3").c_str()));
+  for (const char* other : {"assets/icons/icon_snake.png", "assets/music/Absent.mp3"}) {
+    EXPECT_FALSE(Mp3Stream::decodes_file(platform_->asset_path(other).c_str())) << other;
+  }
 }
 
 TEST_F(SdlAudioTest, MusicAndEffectsStartAtOnce) {

@@ -2,6 +2,7 @@
 // shown, the speed text and the autoplay row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -149,6 +150,37 @@ TEST(HudTest, AutoplayRowShowsOnlyInPlayWithAutoplay) {
     g.layout();
     EXPECT_EQ(g.main.autoplay_row->is_visible_in_tree(), c.shown);
   }
+}
+
+// The metrics of a canvas that loads each image it is asked about, noting which.
+struct LoadingMetrics : HeadlessMetrics {
+  explicit LoadingMetrics(const Platform& platform) : HeadlessMetrics(platform) {}
+  bool image_size(const std::string& asset, double& w, double& h) override {
+    asked.push_back(asset);
+    return HeadlessMetrics::image_size(asset, w, h);
+  }
+  std::vector<std::string> asked;
+};
+
+// The effect icons are loaded with the round's first layout, not when an effect first shows in
+// the middle of it, and their paths fit the storage the HUD keeps for them.
+TEST(HudTest, TheEffectIconsLoadWhenARoundStarts) {
+  PlayingGame p(LayoutMode::PORTRAIT);
+  LoadingMetrics metrics(p.g.platform);
+  p.m._start_new_game();
+  p.m.layout_ui(metrics);
+  auto asked_for = [&](const char* name) {
+    return std::count(metrics.asked.begin(), metrics.asked.end(), icon_asset(name));
+  };
+  for (const char* name : {"rainbow_ghost", "green_circle_2", "effect"}) {
+    EXPECT_EQ(asked_for(name), 1) << name;
+  }
+  metrics.asked.clear();
+  p.m.layout_ui(metrics);  // a later layout of the same round loads them no more
+  for (const char* name : {"rainbow_ghost", "green_circle_2", "effect"}) {
+    EXPECT_EQ(asked_for(name), 0) << name;
+  }
+  EXPECT_GE(p.m.effect_status_icon->asset().capacity(), icon_asset("green_circle_2").size());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ class Image : public Widget {
   const char* type_name() const override { return "Image"; }
   void set_asset(const std::string& asset);
   const std::string& asset() const { return asset_; }
+  // Room for an asset name of `n` bytes: a later set_asset of one as long allocates nothing.
+  void reserve_asset(std::size_t n) { asset_.reserve(n); }
 
   Size measure(TextMetrics& m, double avail_w) override;
   void arrange(TextMetrics& m, const Rect& r) override;
