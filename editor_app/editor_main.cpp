@@ -1,7 +1,6 @@
 // The track editor in a real SDL window: the game's platform, canvas, fonts and loop, with the
 // editor's window (editor_app/editor_window.hpp) in place of the game.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "app/window_loop.hpp"
 #include "editor_app/editor_window.hpp"
 #include "platform/desktop_start.hpp"
+#include "platform/png_file.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_platform.hpp"
 #include "ui/widgets/ui_root.hpp"
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(window);
     return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   }
-  if (SDL_Surface* icon = IMG_Load(platform.asset_path("assets/icons/icon_snake.png").c_str())) {
+  if (SDL_Surface* icon =
+          load_png_file(platform.asset_path("assets/icons/icon_snake.png").c_str())) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
