@@ -114,23 +114,17 @@ struct SearchArena {
 
 thread_local SearchArena arena;
 
-}  // namespace
-
-void astar_path_into(Cell from, Cell to, const std::vector<Cell>& blocked, std::vector<Cell>& out) {
-  out.clear();
-  if (!in_board(from) || !in_board(to)) return;
-  if (from == to) {
-    out.push_back(from);
-    return;
-  }
+// Searches from `from` to `to`, two different board cells, around the cells that
+// `mark_blocked(mark, value)` marks with `value`. Returns the steps of the path found, whose cells
+// the arena's parents give back from the goal, or -1 when there is none.
+template <class MarkBlocked>
+int search(Cell from, Cell to, MarkBlocked&& mark_blocked) {
   SearchArena& a = arena;
   constexpr std::uint32_t G_TOP = SearchArena::G_TOP;
   const std::uint32_t base = a.next_base();
   std::uint32_t* const mark = a.mark;
   std::int16_t* const parent = a.parent;
-  for (Cell b : blocked) {
-    if (in_board(b)) mark[pad_index(b)] = base | G_TOP;
-  }
+  mark_blocked(mark, base | G_TOP);
   const int start = pad_index(from);
   const int goal = pad_index(to);
   mark[start] = base | G_TOP;  // g = 0
@@ -216,14 +210,46 @@ void astar_path_into(Cell from, Cell to, const std::vector<Cell>& blocked, std::
   }
   now_open->clear(now_rows);
   later_open->clear(later_rows);
-  if (!found) return;
-  // The goal was reached with f_now steps.
-  out.resize(static_cast<std::size_t>(f_now) + 1);
-  int at = goal;
-  for (int k = f_now; k >= 0; --k) {
-    out[k] = pad_cell(at);
-    at = parent[at];
+  return found ? f_now : -1;  // the goal was reached with f_now steps
+}
+
+}  // namespace
+
+void astar_path_into(Cell from, Cell to, const std::vector<Cell>& blocked, std::vector<Cell>& out) {
+  out.clear();
+  if (!in_board(from) || !in_board(to)) return;
+  if (from == to) {
+    out.push_back(from);
+    return;
   }
+  const int steps = search(from, to, [&blocked](std::uint32_t* mark, std::uint32_t value) {
+    for (Cell b : blocked) {
+      if (in_board(b)) mark[pad_index(b)] = value;
+    }
+  });
+  if (steps < 0) return;
+  out.resize(static_cast<std::size_t>(steps) + 1);
+  int at = pad_index(to);
+  for (int k = steps; k >= 0; --k) {
+    out[k] = pad_cell(at);
+    at = arena.parent[at];
+  }
+}
+
+Cell astar_next_cell(Cell from, Cell to, const std::uint32_t (&blocked)[GRID_W]) {
+  if (!in_board(from) || !in_board(to) || from == to) return from;
+  const int steps = search(from, to, [&blocked](std::uint32_t* mark, std::uint32_t value) {
+    for (int x = 0; x < GRID_W; ++x) {
+      for (std::uint32_t col = blocked[x] & ((1u << GRID_H) - 1); col != 0; col &= col - 1) {
+        mark[pad_index({x, __builtin_ctz(col)})] = value;
+      }
+    }
+  });
+  if (steps < 0) return from;
+  const int start = pad_index(from);
+  int at = pad_index(to);
+  while (arena.parent[at] != start) at = arena.parent[at];
+  return pad_cell(at);
 }
 
 std::vector<Cell> astar_path(Cell from, Cell to, const std::vector<Cell>& blocked) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -194,7 +195,8 @@ TEST(PathSearch, EqualPathsFollowTheSearchOrder) {
 }
 
 // Cell for cell the plain search's paths, on seeded boards of every density, with walls that make
-// long detours, cells listed twice or off the board, and one output list reused throughout.
+// long detours, cells listed twice or off the board, and one output list reused throughout; and
+// the first step of each as the form that gives the step alone finds it.
 TEST(PathSearch, SamePathsAsThePlainSearchOrder) {
   std::mt19937 gen(2024);
   std::uniform_int_distribution<int> any_x(0, GRID_W - 1), any_y(0, GRID_H - 1);
@@ -225,6 +227,12 @@ TEST(PathSearch, SamePathsAsThePlainSearchOrder) {
     const std::vector<Cell> expected = plain_astar(from, to, blocked);
     astar_path_into(from, to, blocked, out);
     EXPECT_EQ(out, expected);
+    // The form that takes the board's columns of bits and gives the step alone.
+    std::uint32_t columns[GRID_W] = {};
+    for (Cell b : blocked) {
+      if (in_board(b)) columns[b.x] |= 1u << b.y;
+    }
+    EXPECT_EQ(astar_next_cell(from, to, columns), expected.size() > 1 ? expected[1] : from);
     if (expected.size() > 1) ++reachable;
   }
   EXPECT_GT(reachable, 200) << "most boards should let a path through";
