@@ -43,11 +43,6 @@ class LayeredSearch {
     from_ = from;
     std::copy(open, open + COLS, open_);
     std::copy(targets, targets + COLS, remaining_);
-    for (int x = 1; x <= GRID_W; ++x) {
-      for (std::uint32_t col = remaining_[x]; col != 0; col &= col - 1) {
-        dist_[slot({x - 1, __builtin_ctz(col)})] = -1;
-      }
-    }
     std::fill(layers_, layers_ + COLS, 0u);
     depth_ = 0;
     done_ = !in_board(from);
@@ -131,9 +126,8 @@ class LayeredSearch {
   // The length of a shortest path to a target in cells (both ends included, as the path search
   // counts), or 0 when there is none. Final for a target that `advance` has asked for.
   int path_cells(Cell to) const {
-    if (!in_board(to)) return 0;
-    const int d = dist_[slot(to)];
-    return d < 0 ? 0 : d + 1;
+    if (!in_board(to) || has(remaining_, to)) return 0;  // not reached (yet)
+    return dist_[slot(to)] + 1;
   }
 
   // The first step of a shortest path to a target that has one of more than one cell.
@@ -160,16 +154,17 @@ class LayeredSearch {
   bool done_ = true;
   Cell from_;
   Columns open_, seen_, front_, remaining_;
-  std::int16_t dist_[GRID_W * 32];  // valid for the targets of the last start only
+  std::int16_t dist_[GRID_W * 32];  // valid for the targets reached since the last start
 };
 
 // The fallback's rule: the current direction, then right, left, down and up, the first that is
 // not the way back (for a snake longer than one cell), stays on the board and is neither blocked
 // nor rotten; else the first rotten one, else the current direction. `rotten` is asked only of
-// board cells that are not blocked.
+// board cells that are not blocked. Kept out of line: it is seldom reached, and inlined it would
+// crowd the pilot's searches out of being inlined themselves.
 template <class Blocked, class Rotten>
-Cell safe_direction(Cell direction, bool longer_than_one, Cell head, Blocked&& blocked,
-                    Rotten&& rotten) {
+[[gnu::noinline]] Cell safe_direction(Cell direction, bool longer_than_one, Cell head,
+                                      Blocked&& blocked, Rotten&& rotten) {
   const Cell candidates[] = {direction, DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
   std::optional<Cell> rotten_choice;
   for (Cell c : candidates) {
