@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/alloc_counter.hpp"
@@ -237,5 +238,52 @@ void BM_MovingFrameAllocations(benchmark::State& state) {
   state.SetLabel(allocating_objects());
 }
 BENCHMARK(BM_MovingFrameAllocations)->Iterations(1);
+
+// 3000 frames of an autoplay game with every option on in which a mouse always runs: whenever
+// none is on the board (caught, escaped, or a new game), one is sent out at once, as an opening
+// door does. The frames while a mouse is on the board, from the one it appears in to the one it
+// leaves in, are counted apart from those that rendered a text anew (a score after a theft or a
+// catch), whose allocations inside the libraries are the text's.
+void BM_MouseHuntFrameAllocations(benchmark::State& state) {
+  SoftwareTarget target;
+  if (!target.renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  BenchGame b(true, 5);
+  Main& g = b.game;
+  b.every_option_on();
+  g._on_autoplay_menu_pressed();
+  SdlCanvas canvas(target.renderer, 1.0, b.platform);
+  LoopFrame frame(b, canvas, target.renderer);
+  auto keep_a_mouse_running = [&] {
+    if (g.round().game_over) g._start_new_game();
+    if (!g.round().mouse) g.run_rule(&Round::_spawn_mouse);
+  };
+  for (int i = 0; i < 1200; ++i) {
+    keep_a_mouse_running();
+    frame();
+  }
+  alloc_counter::note_loaded_objects();
+
+  FrameTally hunt, text;
+  std::uint64_t steps = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 3000; ++i) {
+      keep_a_mouse_running();
+      const std::optional<MouseState> before = g.round().mouse;
+      frame.counted([&](bool, std::uint64_t rendered) -> FrameTally* {
+        const std::optional<MouseState>& after = g.round().mouse;
+        if (before && after && before->pos != after->pos) ++steps;
+        if (rendered > 0) return &text;
+        return before || after ? &hunt : nullptr;
+      });
+    }
+  }
+  hunt.report(state, "hunt");
+  text.report(state, "text");
+  state.counters["mouse_steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_MouseHuntFrameAllocations)->Iterations(1);
 
 }  // namespace

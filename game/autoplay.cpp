@@ -34,7 +34,7 @@ class LayeredSearch {
   // Starts a search from `from` over the open cells; a closed cell is reached as an end but never
   // passed (the start is always passed). `targets` are the cells whose distances are asked for;
   // `storage` keeps the layers, grown once to the longest search possible and reused after.
-  void start(Cell from, const std::uint32_t* open, const Cell* targets, int target_count,
+  void start(Cell from, const std::uint32_t* open, const std::uint32_t* targets,
              std::vector<std::uint32_t>& storage) {
     if (storage.size() < static_cast<std::size_t>(MAX_LAYERS) * COLS) {
       storage.assign(static_cast<std::size_t>(MAX_LAYERS) * COLS, 0);
@@ -42,11 +42,7 @@ class LayeredSearch {
     layers_ = storage.data();
     from_ = from;
     std::copy(open, open + COLS, open_);
-    std::fill(std::begin(remaining_), std::end(remaining_), 0u);
-    for (int i = 0; i < target_count; ++i) {
-      put(remaining_, targets[i]);
-      dist_[slot(targets[i])] = -1;
-    }
+    std::copy(targets, targets + COLS, remaining_);
     std::fill(layers_, layers_ + COLS, 0u);
     depth_ = 0;
     done_ = !in_board(from);
@@ -130,9 +126,8 @@ class LayeredSearch {
   // The length of a shortest path to a target in cells (both ends included, as the path search
   // counts), or 0 when there is none. Final for a target that `advance` has asked for.
   int path_cells(Cell to) const {
-    if (!in_board(to)) return 0;
-    const int d = dist_[slot(to)];
-    return d < 0 ? 0 : d + 1;
+    if (!in_board(to) || has(remaining_, to)) return 0;  // not reached (yet)
+    return dist_[slot(to)] + 1;
   }
 
   // The first step of a shortest path to a target that has one of more than one cell.
@@ -159,8 +154,31 @@ class LayeredSearch {
   bool done_ = true;
   Cell from_;
   Columns open_, seen_, front_, remaining_;
-  std::int16_t dist_[GRID_W * 32];  // valid for the targets of the last start only
+  std::int16_t dist_[GRID_W * 32];  // valid for the targets reached since the last start
 };
+
+// The fallback's rule: the current direction, then right, left, down and up, the first that is
+// not the way back (for a snake longer than one cell), stays on the board and is neither blocked
+// nor rotten; else the first rotten one, else the current direction. `rotten` is asked only of
+// board cells that are not blocked. Kept out of line: it is seldom reached, and inlined it would
+// crowd the pilot's searches out of being inlined themselves.
+template <class Blocked, class Rotten>
+[[gnu::noinline]] Cell safe_direction(Cell direction, bool longer_than_one, Cell head,
+                                      Blocked&& blocked, Rotten&& rotten) {
+  const Cell candidates[] = {direction, DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
+  std::optional<Cell> rotten_choice;
+  for (Cell c : candidates) {
+    if (longer_than_one && c == -direction) continue;
+    const Cell next = head + c;
+    if (!in_board(next) || blocked(next)) continue;
+    if (rotten(next)) {
+      if (!rotten_choice) rotten_choice = c;
+      continue;
+    }
+    return c;
+  }
+  return rotten_choice ? *rotten_choice : direction;
+}
 
 }  // namespace
 
@@ -186,28 +204,26 @@ Cell Round::_compute_auto_direction() {
   }
 
   // Every target this call may look at; the searches stop once they all have a distance.
-  std::vector<Cell>& targets = scratch_targets_;
-  targets.clear();
-  if (mouse) targets.push_back(mouse->pos);
-  if (power_fruit) targets.push_back(power_fruit->pos);
-  if (door_open) targets.push_back({door_exit_dir.x < 0 ? 0 : GRID_W - 1, door_row});
+  Columns targets = {};
+  if (mouse) put(targets, mouse->pos);
+  if (power_fruit) put(targets, power_fruit->pos);
+  if (door_open) put(targets, {door_exit_dir.x < 0 ? 0 : GRID_W - 1, door_row});
   for (const FoodItem& f : food_list) {
-    if (!_is_food_rotten(f)) targets.push_back(f.pos);
+    if (!_is_food_rotten(f)) put(targets, f.pos);
   }
-  const int n = static_cast<int>(targets.size());
 
   // One search from the head answers every target: first around the rotten fruit too, and only
   // for a target that this leaves unreachable, a second time over rotten fruit. So a detour that
   // avoids rotten fruit wins even when it is longer. Each search goes only as far from the head
   // as the choice needs: up to the mouse when it is hunted, up to the nearest fruit, and so on.
   LayeredSearch around, over;
-  around.start(head, open_around, targets.data(), n, scratch_layers_);
+  around.start(head, open_around, targets, scratch_layers_);
   bool over_started = false;
   auto field_for = [&](Cell target) -> const LayeredSearch& {
     around.advance_to(target);
     if (around.path_cells(target) > 1 || !any_rotten) return around;
     if (!over_started) {
-      over.start(head, open_over, targets.data(), n, scratch_layers_over_);
+      over.start(head, open_over, targets, scratch_layers_over_);
       over_started = true;
     }
     over.advance_to(target);
@@ -261,31 +277,19 @@ Cell Round::_compute_auto_direction() {
     if (acceptable(best_step)) return best_step;
   }
 
-  std::vector<Cell>& blocked = scratch_cells_;
-  blocked.assign(snake.begin(), snake.end());
-  blocked.insert(blocked.end(), obstacles.begin(), obstacles.end());
-  std::vector<Cell>& rotten = scratch_blocked_;
-  rotten.clear();
-  for (const FoodItem& f : food_list) {
-    if (_is_food_rotten(f)) rotten.push_back(f.pos);
-  }
-  return _fallback_safe_direction(blocked, head, rotten);
+  // The fallback over the same open cells: on the board, the snake's cells and the obstacles are
+  // the blocked ones, and of the others the rotten fruit are those the first search goes around.
+  return safe_direction(
+      direction, snake.size() > 1, head, [&](Cell c) { return !has(open_over, c); },
+      [&](Cell c) { return !has(open_around, c); });
 }
 
 Cell Round::_fallback_safe_direction(const std::vector<Cell>& blocked, Cell head,
                                      const std::vector<Cell>& rotten_cells) const {
-  const Cell candidates[] = {direction, DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
-  std::optional<Cell> rotten_choice;
-  for (Cell c : candidates) {
-    if (snake.size() > 1 && c == -direction) continue;
-    const Cell next = head + c;
-    if (!in_board(next)) continue;
-    if (std::find(blocked.begin(), blocked.end(), next) != blocked.end()) continue;
-    if (std::find(rotten_cells.begin(), rotten_cells.end(), next) != rotten_cells.end()) {
-      if (!rotten_choice) rotten_choice = c;
-      continue;
-    }
-    return c;
-  }
-  return rotten_choice ? *rotten_choice : direction;
+  auto listed = [](const std::vector<Cell>& cells, Cell c) {
+    return std::find(cells.begin(), cells.end(), c) != cells.end();
+  };
+  return safe_direction(
+      direction, snake.size() > 1, head, [&](Cell c) { return listed(blocked, c); },
+      [&](Cell c) { return listed(rotten_cells, c); });
 }

@@ -371,6 +371,78 @@ TEST_F(MouseTest, AnEscapeFromTwentyPointsLeavesZero) {
   EXPECT_EQ(m.mutable_round().score, 0);
 }
 
+// ---- The way around the snake ------------------------------------------------------------------
+
+// The mouse's step around the cells the snake covers: its body, and a wide snake's side cells too.
+struct WayCase {
+  const char* name;
+  std::vector<Cell> snake;
+  Cell dir;
+  int wide_level;
+  std::vector<Cell> obstacles;
+  Cell mouse, burrow;
+  Cell next;  // the mouse's cell after one step; the burrow means it escaped
+  friend void PrintTo(const WayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MouseWayTest : public MouseTest, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(MouseWayTest, OneStep) {
+  const WayCase& c = GetParam();
+  hunt();
+  game.set_board(c.snake, c.dir);
+  m.mutable_round().wide_level = c.wide_level;
+  m.mutable_round().obstacles = c.obstacles;
+  place_mouse(c.mouse, c.burrow);
+
+  m.run_rule(&Round::_on_mouse_tick);
+
+  if (c.next == c.burrow) {
+    EXPECT_FALSE(m.mutable_round().mouse.has_value()) << "escaped";
+  } else {
+    ASSERT_TRUE(m.mutable_round().mouse.has_value());
+    EXPECT_EQ(m.mutable_round().mouse->pos, c.next);
+  }
+}
+
+// Heading down column 1, the snake's right-hand side cells lie in column 0; heading down column
+// 17, in column 16 and, at level 2, in column 18 as well.
+const std::vector<Cell> DOWN_COLUMN_1{{1, 3}, {1, 2}, {1, 1}};
+const std::vector<Cell> DOWN_COLUMN_17{{17, 2}, {17, 1}, {17, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, MouseWayTest,
+    ::testing::Values(
+        WayCase{"ANarrowSnakeBlocksItsOwnCells",
+                DOWN_COLUMN_1,
+                DIR_DOWN,
+                0,
+                {},
+                {0, 0},
+                {19, 29},
+                {0, 1}},
+        WayCase{
+            "ASideCellBlocksLikeTheBody", DOWN_COLUMN_1, DIR_DOWN, 1, {}, {0, 0}, {19, 29}, {1, 0}},
+        WayCase{"OneSideAtLevelOne", DOWN_COLUMN_17, DIR_DOWN, 1, {}, {19, 0}, {0, 29}, {18, 0}},
+        WayCase{"BothSidesAtLevelTwo", DOWN_COLUMN_17, DIR_DOWN, 2, {}, {19, 0}, {0, 29}, {19, 1}},
+        WayCase{"BoxedInBySideCellAndObstacle",
+                DOWN_COLUMN_1,
+                DIR_DOWN,
+                1,
+                {{1, 0}},
+                {0, 0},
+                {19, 29},
+                {0, 0}},
+        WayCase{"ABurrowUnderASideCellIsReached",
+                DOWN_COLUMN_1,
+                DIR_DOWN,
+                1,
+                {},
+                {0, 4},
+                {0, 3},
+                {0, 3}}),
+    [](const ::testing::TestParamInfo<WayCase>& info) { return info.param.name; });
+
 // ---- The catch ----------------------------------------------------------------------------------
 
 struct CatchCase {

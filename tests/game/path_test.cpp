@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "tests/game/game_fixture.hpp"
@@ -35,6 +37,47 @@ int bfs_distance(Cell from, Cell to, const std::vector<Cell>& blocked) {
     }
   }
   return -1;
+}
+
+// The search order written out plainly: A* taking the open cell of least (f, h, x, y), f = g + h
+// and h the Manhattan distance to the goal; a cell's parent changes only when a strictly shorter
+// way reaches it, and the search ends when the goal is taken.
+std::vector<Cell> plain_astar(Cell from, Cell to, const std::vector<Cell>& blocked) {
+  if (from == to) return {from};
+  auto h = [&](Cell c) { return std::abs(c.x - to.x) + std::abs(c.y - to.y); };
+  std::vector<int> steps(BOARD_CELLS, -1);
+  std::vector<Cell> parent(BOARD_CELLS);
+  std::vector<bool> taken(BOARD_CELLS, false);
+  std::vector<Cell> open{from};
+  steps[cell_index(from)] = 0;
+  auto key = [&](Cell c) {
+    const int g = steps[cell_index(c)];
+    return std::make_tuple(g + h(c), h(c), c.x, c.y);
+  };
+  while (!open.empty()) {
+    const auto best =
+        std::min_element(open.begin(), open.end(), [&](Cell a, Cell b) { return key(a) < key(b); });
+    const Cell c = *best;
+    open.erase(best);
+    taken[cell_index(c)] = true;
+    if (c == to) {
+      std::vector<Cell> path{to};
+      while (path.back() != from) path.push_back(parent[cell_index(path.back())]);
+      std::reverse(path.begin(), path.end());
+      return path;
+    }
+    for (Cell d : {DIR_UP, DIR_DOWN, DIR_LEFT, DIR_RIGHT}) {
+      const Cell n = c + d;
+      if (!in_board(n) || taken[cell_index(n)]) continue;
+      if (n != to && listed(blocked, n)) continue;
+      const int g = steps[cell_index(c)] + 1;
+      if (steps[cell_index(n)] >= 0 && steps[cell_index(n)] <= g) continue;
+      if (steps[cell_index(n)] < 0) open.push_back(n);
+      steps[cell_index(n)] = g;
+      parent[cell_index(n)] = c;
+    }
+  }
+  return {};
 }
 
 // A path from `from` to `to` in unit steps over board cells that are not blocked.
@@ -140,6 +183,59 @@ TEST(PathSearch, PathsAreShortestOnRandomBoards) {
     EXPECT_EQ(static_cast<int>(path.size()) - 1, steps);
   }
   EXPECT_GT(reachable, 100) << "the boards should leave most goals reachable";
+}
+
+// Of equally short paths the search returns the one its order gives, the same on every call: on
+// an open board it runs down column 0 first, the cells of smaller x being taken first.
+TEST(PathSearch, EqualPathsFollowTheSearchOrder) {
+  EXPECT_EQ(astar_path({0, 0}, {3, 3}, {}),
+            (std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+  EXPECT_EQ(astar_path({3, 3}, {0, 0}, {}),
+            (std::vector<Cell>{{3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}, {0, 0}}));
+}
+
+// Cell for cell the plain search's paths, on seeded boards of every density, with walls that make
+// long detours, cells listed twice or off the board, and one output list reused throughout; and
+// the first step of each as the form that gives the step alone finds it.
+TEST(PathSearch, SamePathsAsThePlainSearchOrder) {
+  std::mt19937 gen(2024);
+  std::uniform_int_distribution<int> any_x(0, GRID_W - 1), any_y(0, GRID_H - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::vector<Cell> out{{5, 5}};  // left over from an earlier search
+  int reachable = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int density = round % 60;
+    std::vector<Cell> blocked;
+    for (int x = -1; x <= GRID_W; ++x) {
+      for (int y = -1; y <= GRID_H; ++y) {
+        if (percent(gen) < density) blocked.push_back({x, y});
+      }
+    }
+    if (round % 3 == 0) {  // a wall across the board with one gap
+      const int wall_y = any_y(gen), gap = any_x(gen);
+      for (int x = 0; x < GRID_W; ++x) {
+        if (x != gap) blocked.push_back({x, wall_y});
+      }
+    }
+    if (!blocked.empty()) blocked.push_back(blocked.front());
+    const Cell from{any_x(gen), any_y(gen)};
+    const Cell to = round % 50 == 0 ? from : Cell{any_x(gen), any_y(gen)};
+    if (round % 7 == 0) blocked.push_back(from);
+    if (round % 5 == 0) blocked.push_back(to);
+
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    const std::vector<Cell> expected = plain_astar(from, to, blocked);
+    astar_path_into(from, to, blocked, out);
+    EXPECT_EQ(out, expected);
+    // The form that takes the board's columns of bits and gives the step alone.
+    std::uint32_t columns[GRID_W] = {};
+    for (Cell b : blocked) {
+      if (in_board(b)) columns[b.x] |= 1u << b.y;
+    }
+    EXPECT_EQ(astar_next_cell(from, to, columns), expected.size() > 1 ? expected[1] : from);
+    if (expected.size() > 1) ++reachable;
+  }
+  EXPECT_GT(reachable, 200) << "most boards should let a path through";
 }
 
 TEST(PathSearch, MainSearchesTheSameWay) {

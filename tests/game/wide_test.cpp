@@ -108,7 +108,7 @@ TEST_P(WideCoverTest, EveryFormOfTheOccupiedSetAgrees) {
   EXPECT_EQ(m.run_rule(&Round::_snake_occupied_set), expected);
 
   std::vector<Cell> listed;
-  m.run_rule(&Round::_snake_occupied_cells, listed);  // the form the mouse's path search uses
+  m.run_rule(&Round::_snake_occupied_cells, listed);  // the form vc-driver reports
   EXPECT_EQ((std::unordered_set<Cell, CellHash>(listed.begin(), listed.end())), expected);
 
   BoardMask mask;  // the form fruit placement uses: board cells only
