@@ -63,12 +63,13 @@ void Round::_on_mouse_tick() {
     mouse_move_timer.stop();
     return;
   }
-  std::vector<Cell>& blocked = scratch_cells_;
-  _snake_occupied_cells(blocked);
-  blocked.insert(blocked.end(), obstacles.begin(), obstacles.end());
-  std::vector<Cell>& path = scratch_path_;
-  astar_path_into(mouse->pos, mouse_burrow, blocked, path);
-  if (path.size() > 1) mouse->pos = path[1];
+  // The cells the snake covers and the obstacles, as columns of bits: no list to build.
+  std::uint32_t blocked[GRID_W];
+  _snake_occupied_columns(blocked);
+  for (Cell o : obstacles) {
+    if (in_board(o)) blocked[o.x] |= 1u << o.y;
+  }
+  mouse->pos = astar_next_cell(mouse->pos, mouse_burrow, blocked);
 
   auto fruit = std::find_if(food_list.begin(), food_list.end(),
                             [&](const FoodItem& f) { return f.pos == mouse->pos; });

@@ -263,12 +263,9 @@ class Round {
   // Scratch space of the hot paths, kept to avoid allocating on every tick.
   mutable BoardMask scratch_mask_;
   mutable std::vector<Cell> scratch_cells_;
-  std::vector<Cell> scratch_blocked_;
-  std::vector<Cell> scratch_path_;
   std::vector<Cell> scratch_free_cells_;
   std::vector<Cell> scratch_safe_cells_;
   // The pilot's breadth-first layers: around rotten fruit, and over it (game/autoplay.cpp).
   std::vector<std::uint32_t> scratch_layers_;
   std::vector<std::uint32_t> scratch_layers_over_;
-  std::vector<Cell> scratch_targets_;
 };
