@@ -1,8 +1,8 @@
 #include "app/loop_step.hpp"
 
-#include "app/main.hpp"
+#include "app/loop_app.hpp"
 
-StepDone LoopStep::run(Main& game, LoopView& view, bool frame_time) {
+StepDone LoopStep::run(LoopApp& game, LoopView& view, bool frame_time) {
   StepDone done;
   game.fire_due_timers(resync_after_);
   if (frame_time && (every_frame_ || frame_wanted(game))) {
@@ -19,13 +19,13 @@ StepDone LoopStep::run(Main& game, LoopView& view, bool frame_time) {
   return done;
 }
 
-NextRun LoopStep::next(const Main& game) const {
+NextRun LoopStep::next(const LoopApp& game) const {
   NextRun n;
   n.at_next_frame = every_frame_ || frame_wanted(game);
   n.deadline = game.next_deadline();
   return n;
 }
 
-bool LoopStep::frame_wanted(const Main& game) const {
-  return dirty_ || game.redraw_requested || game.ui_needs_redraw() || game.animating();
+bool LoopStep::frame_wanted(const LoopApp& game) const {
+  return dirty_ || game.frame_wanted();
 }

@@ -11,23 +11,23 @@
 
 #include <limits>
 
-class Main;
+class LoopApp;
 
 // Where a front end shows the game.
 class LoopView {
  public:
   virtual ~LoopView() = default;
   // Lays the widgets out (when they changed) with the front end's text metrics and scale.
-  virtual void lay_out(Main& game) = 0;
+  virtual void lay_out(LoopApp& game) = 0;
   // Paints the board picture and the widgets and shows the result.
-  virtual void paint(Main& game) = 0;
+  virtual void paint(LoopApp& game) = 0;
 };
 
 // A front end that shows nothing (the headless runner lays out on its own, after each frame).
 class NoView : public LoopView {
  public:
-  void lay_out(Main&) override {}
-  void paint(Main&) override {}
+  void lay_out(LoopApp&) override {}
+  void paint(LoopApp&) override {}
 };
 
 // When the loop must run its next step.
@@ -63,13 +63,13 @@ class LoopStep {
 
   // Fires the due timers; then, when `frame_time` (the front end's frame has come) and a frame is
   // wanted, runs it: the per-frame callback, and the layout and painting when something changed.
-  StepDone run(Main& game, LoopView& view, bool frame_time);
+  StepDone run(LoopApp& game, LoopView& view, bool frame_time);
 
   // The answer for the game as it is now.
-  NextRun next(const Main& game) const;
+  NextRun next(const LoopApp& game) const;
 
  private:
-  bool frame_wanted(const Main& game) const;
+  bool frame_wanted(const LoopApp& game) const;
 
   double resync_after_;
   bool every_frame_;

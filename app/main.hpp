@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/loop_app.hpp"
 #include "audio/sfx_assets.hpp"
 #include "core/cell.hpp"
 #include "core/input_event.hpp"
@@ -72,11 +73,11 @@ class TextEdit;
 inline constexpr const char* DONATION_LIGHTNING_ADDRESS = "";
 inline constexpr const char* DONATION_QR_PATH = "assets/donation_qr.png";
 
-class Main {
+class Main : public LoopApp {
  public:
   // `i18n` is the loaded string table; without one, Main loads "locale/i18n.csv" itself.
   explicit Main(Platform& platform, I18n* i18n = nullptr);
-  ~Main();
+  ~Main() override;
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;
 
@@ -116,10 +117,10 @@ class Main {
   double time_left(const RoundTimer& t) const { return t.time_left(now()); }
 
   // ---- Timers: the application's and the round's, in one deadline order -------------------------
-  double next_deadline() const;
+  double next_deadline() const override;
   // Fires every due timer in deadline order; a repeating timer more than `resync_after` seconds
   // behind (the process was stalled) is re-anchored to now instead of firing a burst.
-  void fire_due_timers(double resync_after = Round::NO_RESYNC);
+  void fire_due_timers(double resync_after = Round::NO_RESYNC) override;
   // Fires the earliest due timer; false when none is due.
   bool fire_next_due_timer();
 
@@ -148,6 +149,7 @@ class Main {
   void _on_delete_track_pressed();
   void _on_track_delete_arm_timeout();
   void _on_import_track_pressed();
+  void _on_track_editor_pressed();
   void _on_track_import_paste_pressed();
   void _on_track_import_confirm_pressed();
 
@@ -194,17 +196,17 @@ class Main {
   void _on_donate_copy_reset();
   void _rebuild_ui_for_locale();
   // An input event from the window: the widgets see it first, the game gets what they leave.
-  void handle_input(const InputEvent& ev);
+  void handle_input(const InputEvent& ev) override;
   // Work that waits until the current event is handled (the rebuild after a language change).
   void after_event();
   // Lays the widgets out (when something changed) with the given text metrics.
-  void layout_ui(TextMetrics& m);
+  void layout_ui(TextMetrics& m) override;
   // Draws the widget layer (above the board).
   void draw_ui(Canvas& c);
-  bool ui_needs_redraw() const;
+  bool ui_needs_redraw() const override;
   FontFace font_face() const;
   std::string t(std::string_view key) const { return i18n.t(key); }
-  void _on_window_resized(double w, double h);
+  void _on_window_resized(double w, double h) override;
   void _apply_layout();
   void _update_score_label();
   void _update_speed_label();
@@ -226,18 +228,21 @@ class Main {
 
   // ---- Drawing ---------------------------------------------------------------------------
   void _request_redraw() { redraw_requested = true; }
-  // Paints the board from the current state (nothing outside PLAYING).
+  // Paints the board from the current state (nothing outside PLAYING) with the shared board
+  // drawing (ui/board_drawing.hpp), whose colour rules the driver reaches through the two below.
   void _draw_board(Canvas& canvas) const;
-  void _draw_cell(Canvas& canvas, Cell c, Color color) const;
-  void _draw_door(Canvas& canvas) const;
-  Color _food_color(const FoodItem& f) const;
   static Color _power_fruit_color(PowerFruitKind type, std::int64_t now_ms);
   static Color _blink_palette_color(int offset, std::int64_t now_ms);
   std::int64_t _now_ms() const;
 
   // The per-frame callback, then at most one board drawing if one was requested.
   // Returns true when the board picture changed.
-  bool run_frame();
+  bool run_frame() override;
+  bool frame_wanted() const override {
+    return redraw_requested || ui_needs_redraw() || animating();
+  }
+  // The board picture as last drawn, then the widgets.
+  void paint(Canvas& c) override;
   void _on_frame();
   // Whether the per-frame callback moves something on at the next frame with nothing else
   // changed: the music's cross-fade, or the HUD counting an effect down.
@@ -343,6 +348,7 @@ class Main {
   Button* scores_back = nullptr;
   Row* tracks_title_row = nullptr;
   Button* tracks_import_button = nullptr;
+  Button* tracks_editor_button = nullptr;  // where the site has the editor's page
   ScrollArea* tracks_list = nullptr;
   Button* tracks_back = nullptr;
   Row* track_detail_title_row = nullptr;

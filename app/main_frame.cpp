@@ -41,6 +41,11 @@ void Main::layout_ui(TextMetrics& m) {
   }
 }
 
+void Main::paint(Canvas& c) {
+  board_picture.replay(c);
+  draw_ui(c);
+}
+
 void Main::draw_ui(Canvas& c) {
   if (ui) ui->draw(c);
 }

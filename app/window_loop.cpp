@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "app/event_wait.hpp"
+#include "app/loop_app.hpp"
 #include "app/loop_step.hpp"
-#include "app/main.hpp"
 #include "app/window_view.hpp"
+#include "core/platform.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_gamepad.hpp"
 
@@ -29,7 +30,7 @@ bool keep_window_within(SDL_Window* window, SDL_Point largest) {
 }  // namespace
 
 void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point largest,
-                     Platform& platform, Main& game, WindowMapping mapping,
+                     Platform& platform, LoopApp& game, WindowMapping mapping,
                      const WindowLoopOptions& options) {
   SdlCanvas canvas(renderer, mapping.scale, platform);
   WindowView view(renderer, canvas, mapping);
@@ -71,7 +72,7 @@ void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point large
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             ev.window.event == SDL_WINDOWEVENT_RESIZED) {
           keep_window_within(window, largest);
-          mapping = window_mapping(window, renderer, LAYOUT_W, LAYOUT_H);
+          mapping = window_mapping(window, renderer, options.base_w, options.base_h);
           game._on_window_resized(mapping.layout_w, mapping.layout_h);
         }
         InputEvent left;  // the mouse leaving the window

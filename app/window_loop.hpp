@@ -10,7 +10,7 @@
 
 #include "platform/sdl_input.hpp"
 
-class Main;
+class LoopApp;
 class Platform;
 
 // The layout's base size: the window lays out at least 720 x 1280 layout pixels.
@@ -37,6 +37,8 @@ struct WindowLoopOptions {
   // Inputs go to the game; false: they are dropped, so that a pilot stays in charge.
   bool take_input = true;
   LoopCounts* counts = nullptr;
+  // The layout's base size (window_mapping): the game's upright 720 x 1280 unless told.
+  double base_w = LAYOUT_W, base_h = LAYOUT_H;
   // Called before every step; the loop ends when it answers false.
   std::function<bool()> before_step;
   // Called after every step, before the wait, which then follows what it changed.
@@ -46,5 +48,5 @@ struct WindowLoopOptions {
 // Runs `game`, started up for `mapping`, in the window until the window is closed. `largest` is
 // the largest size the window may take (a larger one is brought back within it).
 void run_window_loop(SDL_Window* window, SDL_Renderer* renderer, SDL_Point largest,
-                     Platform& platform, Main& game, WindowMapping mapping,
+                     Platform& platform, LoopApp& game, WindowMapping mapping,
                      const WindowLoopOptions& options = {});

@@ -1,11 +1,10 @@
 // The loop's view in an SDL window, the desktop's or the browser's canvas: the widgets laid out at
-// the window's scale, then the board picture and the widgets painted by the renderer and shown.
+// the window's scale, then the application's picture painted by the renderer and shown.
 #pragma once
 
 #include <SDL.h>
 
 #include "app/loop_step.hpp"
-#include "app/main.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_input.hpp"
 #include "ui/colors.hpp"
@@ -16,14 +15,13 @@ class WindowView : public LoopView {
   WindowView(SDL_Renderer* renderer, SdlCanvas& canvas, const WindowMapping& mapping)
       : renderer_(renderer), canvas_(canvas), mapping_(mapping) {}
 
-  void lay_out(Main& game) override {
+  void lay_out(LoopApp& game) override {
     canvas_.set_scale(mapping_.scale);
     game.layout_ui(canvas_);
   }
-  void paint(Main& game) override {
+  void paint(LoopApp& game) override {
     canvas_.clear(WINDOW_BG);
-    game.board_picture.replay(canvas_);
-    game.draw_ui(canvas_);
+    game.paint(canvas_);
     SDL_RenderPresent(renderer_);
   }
 

@@ -27,6 +27,7 @@ enum class Key {
   ENTER,
   KP_ENTER,
   BACKSPACE,
+  DELETE,
   ESCAPE,
   TAB,
   CHARACTER,

@@ -63,4 +63,8 @@ class Platform {
   virtual bool sound_output_running() const { return true; }
   // The sound device (a silent one when there is none).
   virtual AudioBackend& audio() = 0;
+  // The track editor as a page of the site beside the game's (the web build): whether there is
+  // one, and leaving for it (once the game's saves are through).
+  virtual bool has_editor_page() const { return false; }
+  virtual void open_editor_page() {}
 };

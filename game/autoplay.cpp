@@ -168,24 +168,14 @@ Cell Round::_compute_auto_direction() {
   if (snake.empty()) return direction;  // nothing to steer (the tick never asks then)
   const Cell head = snake.front();
 
-  // The open cells: the board less the snake's own cells and the obstacles; and, for the first
-  // search, less the rotten fruit too. Neighbouring segments mostly share a column, so they are
-  // marked in two sets in turn, which keeps each update from waiting on the one before.
-  Columns even = {}, odd = {};
-  auto mark = [](std::uint32_t* cols, Cell c) {
-    if (in_board(c)) cols[c.x + 1] |= 1u << c.y;
-  };
-  const std::size_t length = snake.size();
-  std::size_t i = 0;
-  for (; i + 1 < length; i += 2) {
-    mark(even, snake[i]);
-    mark(odd, snake[i + 1]);
-  }
-  if (i < length) mark(even, snake[i]);
-  for (Cell c : obstacles) mark(odd, c);
+  // The open cells: the board less the snake's own cells (which the snake keeps as columns of
+  // bits) and the obstacles; and, for the first search, less the rotten fruit too.
+  Columns taken = {};
+  std::copy(snake.columns(), snake.columns() + GRID_W, taken + 1);
+  for (Cell c : obstacles) put(taken, c);
   Columns open_over, open_around;
   std::fill(std::begin(open_over), std::end(open_over), 0u);
-  for (int x = 1; x <= GRID_W; ++x) open_over[x] = COLUMN & ~(even[x] | odd[x]);
+  for (int x = 1; x <= GRID_W; ++x) open_over[x] = COLUMN & ~taken[x];
   std::copy(std::begin(open_over), std::end(open_over), open_around);
   bool any_rotten = false;
   for (const FoodItem& f : food_list) {

@@ -46,17 +46,14 @@ void Round::_spawn_food() {
 }
 
 void Round::_snake_occupied_columns(std::uint32_t (&cols)[GRID_W]) const {
-  std::fill(std::begin(cols), std::end(cols), 0u);
+  std::copy(snake.columns(), snake.columns() + GRID_W, cols);
+  if (wide_level <= 0) return;
   auto put = [&cols](Cell c) {
     if (in_board(c)) cols[c.x] |= 1u << c.y;
   };
-  if (wide_level <= 0) {
-    for (Cell c : snake) put(c);
-    return;
-  }
   const int n = static_cast<int>(snake.size());
   for (int i = 0; i < n; ++i) {
-    const Cell dir = _segment_dir(snake, i);
+    const Cell dir = _snake_segment_dir(i);
     put(snake[i]);
     if (dir.x == 0 && dir.y == 0) continue;
     const Cell perp{-dir.y, dir.x};
@@ -98,8 +95,11 @@ std::vector<Cell> Round::_wide_perp_offsets(Cell dir) const {
   return std::vector<Cell>(offsets, offsets + n);
 }
 
-Cell Round::_segment_dir(const std::vector<Cell>& arr, int i) const {
-  // Walks toward the head until a segment differs from the one behind it.
+namespace {
+// Walks from segment `i` toward the head until a segment differs from the one behind it; the
+// way the head goes when none does.
+template <class Cells>
+Cell segment_dir_in(const Cells& arr, int i, Cell head_dir) {
   const int last = static_cast<int>(arr.size()) - 1;
   for (int j = i; j >= 0; --j) {
     if (j != last && arr[j] != arr[j + 1]) {
@@ -111,7 +111,16 @@ Cell Round::_segment_dir(const std::vector<Cell>& arr, int i) const {
       return d;
     }
   }
-  return direction;
+  return head_dir;
+}
+}  // namespace
+
+Cell Round::_segment_dir(const std::vector<Cell>& arr, int i) const {
+  return segment_dir_in(arr, i, direction);
+}
+
+Cell Round::_snake_segment_dir(int i) const {
+  return segment_dir_in(snake, i, direction);
 }
 
 std::vector<Cell> Round::_occupied_cells_for(const std::vector<Cell>& arr, int i) const {
@@ -125,7 +134,11 @@ std::vector<Cell> Round::_occupied_cells_for(const std::vector<Cell>& arr, int i
 std::unordered_set<Cell, CellHash> Round::_snake_occupied_set() const {
   std::unordered_set<Cell, CellHash> out;
   for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
-    for (Cell c : _occupied_cells_for(snake, i)) out.insert(c);
+    out.insert(snake[i]);
+    if (wide_level <= 0) continue;
+    Cell offsets[2];
+    const int n = _wide_perp_offsets_into(_snake_segment_dir(i), offsets);
+    for (int k = 0; k < n; ++k) out.insert(snake[i] + offsets[k]);
   }
   return out;
 }
@@ -138,7 +151,7 @@ void Round::_fill_snake_occupied_mask(BoardMask& mask) const {
     return;
   }
   for (int i = 0; i < n; ++i) {
-    const Cell dir = _segment_dir(snake, i);
+    const Cell dir = _snake_segment_dir(i);
     mask.set(snake[i]);
     const Cell perp{-dir.y, dir.x};
     if (dir.x == 0 && dir.y == 0) continue;

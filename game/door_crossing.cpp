@@ -4,7 +4,7 @@
 
 void Round::_tick_door_crossing() {
   if (snake.empty()) return;
-  snake.insert(snake.begin(), snake.front() + door_exit_dir);
+  snake.push_front(snake.front() + door_exit_dir);
   snake.pop_back();
   ++door_crossing_ticks_elapsed;
   if (door_crossing_ticks_elapsed >= static_cast<int>(snake.size())) _start_level_load_pause();

@@ -21,15 +21,28 @@ void Round::_set_direction(Cell d) {
 }
 
 bool Round::_would_self_collide(const std::vector<Cell>& candidate_queue) const {
-  if (snake.empty()) return false;
-  std::vector<Cell> copy = snake;
-  for (Cell d : candidate_queue) {
-    const Cell head = copy.front() + d;
-    for (Cell c : copy) {
-      if (c == head) return true;
+  // The turns are played on the snake as it is, without copying it: before turn k (from 1) the
+  // body is the k - 1 heads already made, newest first, then the snake less its last k - 1
+  // cells, n cells in all; the new head collides with any of them.
+  const int n = static_cast<int>(snake.size());
+  if (n == 0) return false;
+  const int turns = static_cast<int>(candidate_queue.size());
+  Cell head = snake.front();
+  for (int k = 1; k <= turns; ++k) {
+    head = head + candidate_queue[k - 1];
+    // The heads made by turns j < k, of which the body still holds those from k - n on.
+    Cell earlier = snake.front();
+    for (int j = 1; j < k; ++j) {
+      earlier = earlier + candidate_queue[j - 1];
+      if (j >= k - n && earlier == head) return true;
     }
-    copy.insert(copy.begin(), head);
-    copy.pop_back();
+    // The snake's own first n - k + 1 cells: all its segments on the cell, less those among the
+    // k - 1 that have left.
+    if (k <= n) {
+      int on_cell = snake.count(head);
+      for (int i = n - k + 1; i < n && on_cell > 0; ++i) on_cell -= snake[i] == head;
+      if (on_cell > 0) return true;
+    }
   }
   return false;
 }

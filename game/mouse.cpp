@@ -30,7 +30,7 @@ void Round::_spawn_mouse() {
   }
   const Cell* start = nullptr;
   for (const Cell& c : corners) {
-    if (std::find(snake.begin(), snake.end(), c) == snake.end() && !_is_obstacle(c)) {
+    if (!snake.contains(c) && !_is_obstacle(c)) {
       start = &c;
       break;
     }
@@ -51,9 +51,10 @@ void Round::_snake_occupied_cells(std::vector<Cell>& out) const {
   out.clear();
   for (int i = 0; i < static_cast<int>(snake.size()); ++i) {
     out.push_back(snake[i]);
-    if (wide_level > 0) {
-      for (Cell off : _wide_perp_offsets(_segment_dir(snake, i))) out.push_back(snake[i] + off);
-    }
+    if (wide_level <= 0) continue;
+    Cell offsets[2];
+    const int n = _wide_perp_offsets_into(_snake_segment_dir(i), offsets);
+    for (int k = 0; k < n; ++k) out.push_back(snake[i] + offsets[k]);
   }
 }
 

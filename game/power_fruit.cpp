@@ -126,11 +126,13 @@ void Round::_eat_power_fruit(PowerFruitKind kind) {
 
 bool Round::_would_die_if_ghost_ends() const {
   if (snake.empty()) return false;
-  for (Cell c : _head_occupied_cells(snake.front())) {
+  Cell cells[3];
+  const int n = _head_cells_into(snake.front(), cells);
+  for (int k = 0; k < n; ++k) {
+    const Cell c = cells[k];
     if (_is_obstacle(c)) return true;
-    for (std::size_t i = 1; i < snake.size(); ++i) {
-      if (snake[i] == c) return true;
-    }
+    // A segment behind the head on the cell: the head's own counts once.
+    if (snake.count(c) > (c == snake.front() ? 1 : 0)) return true;
   }
   return false;
 }

@@ -61,6 +61,11 @@ const char* round_event_kind_name(RoundEventKind k) {
 
 Round::Round() {
   events_.reserve(EVENT_CAPACITY);
+  // The lists the pilot and the mouse fill on their ticks, sized for the longest they can be (the
+  // snake with both side cells, every obstacle; a target on every cell), so a longer snake or more
+  // fruit than before never makes them grow while playing.
+  scratch_cells_.reserve(4 * BOARD_CELLS);
+  scratch_targets_.reserve(BOARD_CELLS + 3);
 }
 
 // ---- Time ------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "game/round_event.hpp"
 #include "game/round_timer.hpp"
 #include "game/round_types.hpp"
+#include "game/snake_body.hpp"
 #include "tracks/track_record.hpp"
 
 // What the options decide for a round. The application copies them in before each call, so a
@@ -94,7 +95,10 @@ class Round {
   // ---- Wide snake (side cells) ---------------------------------------------------------------
   std::vector<Cell> _wide_perp_offsets(Cell dir) const;
   int _wide_perp_offsets_into(Cell dir, Cell (&out)[2]) const;
+  // The way segment `i` of a list of cells (head first) travelled, as the side cells follow it;
+  // the snake's own form reads the snake.
   Cell _segment_dir(const std::vector<Cell>& arr, int i) const;
+  Cell _snake_segment_dir(int i) const;
   std::vector<Cell> _occupied_cells_for(const std::vector<Cell>& arr, int i) const;
   int _wide_score_multiplier() const;
 
@@ -191,7 +195,7 @@ class Round {
   bool active_track_completed = false;
   std::optional<DeathCause> last_end_game_cause;
 
-  std::vector<Cell> snake;
+  SnakeBody snake;
   Cell direction = DIR_RIGHT;
   std::vector<Cell> direction_queue;
   std::vector<FoodItem> food_list;

@@ -66,7 +66,7 @@ TickOutcome Round::_on_tick() {
 
   if (!phase_mode_active) {
     for (Cell c : head_cells) {
-      if (contains(snake, c)) {
+      if (snake.contains(c)) {
         _end_game(DeathCause::SELF);
         return TickOutcome::DIED;
       }
@@ -77,10 +77,7 @@ TickOutcome Round::_on_tick() {
     }
   }
 
-  // The move adds the head before the tail follows, so the snake needs one cell of room beyond
-  // its length: room for the whole board is kept from the first move on.
-  if (snake.capacity() <= static_cast<std::size_t>(BOARD_CELLS)) snake.reserve(BOARD_CELLS + 1);
-  snake.insert(snake.begin(), new_head);
+  snake.push_front(new_head);
 
   TickOutcome outcome = TickOutcome::ATE;
   if (mouse && contains(head_cells, mouse->pos)) {

@@ -1,20 +1,36 @@
 # The Debian package (./deb): `cpack -G DEB` on a build of the game packs what `cmake --install`
-# lays out under /usr (the game itself in /usr/games), with the documentation Debian asks of a
-# package (the copyright file, the changelog and a manual page, both compressed as Debian does)
+# lays out under /usr (the game and its track editor in /usr/games), with the documentation Debian
+# asks of a package (the copyright file, the changelog and a manual page for each program, all
+# compressed as Debian does)
 # and its dependencies computed from the binary by dpkg-shlibdeps, plus the fonts the game looks
 # for.
 
+# The programs the package carries: ./deb builds this target (and vc_deb_doc) before packing.
+set(VC_DEB_PROGRAMS velvetcrawl)
+if(TARGET vc-editor)
+  list(APPEND VC_DEB_PROGRAMS vc-editor)
+endif()
+add_custom_target(vc_deb_programs)
+add_dependencies(vc_deb_programs ${VC_DEB_PROGRAMS})
+
 set(VC_DEB_DOC "${CMAKE_BINARY_DIR}/deb-doc")
 file(MAKE_DIRECTORY "${VC_DEB_DOC}")
-configure_file(packaging/debian/velvetcrawl.6 "${VC_DEB_DOC}/velvetcrawl.6" @ONLY)
-add_custom_command(OUTPUT "${VC_DEB_DOC}/changelog.gz" "${VC_DEB_DOC}/velvetcrawl.6.gz"
+set(VC_DEB_PAGES "")
+set(VC_DEB_COMMANDS "")
+foreach(program ${VC_DEB_PROGRAMS})
+  configure_file(packaging/debian/${program}.6 "${VC_DEB_DOC}/${program}.6" @ONLY)
+  list(APPEND VC_DEB_PAGES "${VC_DEB_DOC}/${program}.6.gz")
+  list(APPEND VC_DEB_COMMANDS
+    COMMAND gzip -9nc "${VC_DEB_DOC}/${program}.6" > "${VC_DEB_DOC}/${program}.6.gz")
+endforeach()
+add_custom_command(OUTPUT "${VC_DEB_DOC}/changelog.gz" ${VC_DEB_PAGES}
   COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/debian/changelog" > "${VC_DEB_DOC}/changelog.gz"
-  COMMAND gzip -9nc "${VC_DEB_DOC}/velvetcrawl.6" > "${VC_DEB_DOC}/velvetcrawl.6.gz"
-  DEPENDS packaging/debian/changelog "${VC_DEB_DOC}/velvetcrawl.6"
-  COMMENT "Compressing the changelog and the manual page")
-add_custom_target(vc_deb_doc ALL DEPENDS "${VC_DEB_DOC}/changelog.gz" "${VC_DEB_DOC}/velvetcrawl.6.gz")
+  ${VC_DEB_COMMANDS}
+  DEPENDS packaging/debian/changelog packaging/debian/velvetcrawl.6 packaging/debian/vc-editor.6
+  COMMENT "Compressing the changelog and the manual pages")
+add_custom_target(vc_deb_doc ALL DEPENDS "${VC_DEB_DOC}/changelog.gz" ${VC_DEB_PAGES})
 install(FILES packaging/copyright "${VC_DEB_DOC}/changelog.gz" DESTINATION share/doc/velvetcrawl)
-install(FILES "${VC_DEB_DOC}/velvetcrawl.6.gz" DESTINATION share/man/man6)
+install(FILES ${VC_DEB_PAGES} DESTINATION share/man/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velvetcrawl)

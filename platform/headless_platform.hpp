@@ -33,6 +33,8 @@ class HeadlessPlatform : public Platform {
   bool sound_output_running() const override { return sound_output; }
   AudioBackend& audio() override { return recording_audio_; }
   RecordingAudio& recording_audio() { return recording_audio_; }
+  bool has_editor_page() const override { return editor_page; }
+  void open_editor_page() override { ++editor_page_opened; }
 
   const std::string& data_dir() const { return data_dir_; }
 
@@ -47,6 +49,9 @@ class HeadlessPlatform : public Platform {
   std::optional<TextFieldView> text_field;
   // When set, every write fails (a read-only or full disk).
   bool fail_writes = false;
+  // A site with the track editor's page beside the game's, and how often the game left for it.
+  bool editor_page = false;
+  int editor_page_opened = 0;
 
  private:
   std::string data_dir_;

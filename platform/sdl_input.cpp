@@ -43,6 +43,8 @@ Key key_of(SDL_Keycode k) {
       return Key::KP_ENTER;
     case SDLK_BACKSPACE:
       return Key::BACKSPACE;
+    case SDLK_DELETE:
+      return Key::DELETE;
     case SDLK_ESCAPE:
       return Key::ESCAPE;
     case SDLK_TAB:

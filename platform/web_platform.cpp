@@ -45,6 +45,14 @@ EM_JS(void, vc_js_text_field_off, (), {
 EM_JS(int, vc_js_saving, (),
       { return Module.vc && Module.vc.saving && Module.vc.saving() ? 1 : 0; });
 
+EM_JS(int, vc_js_has_editor_page, (), { return Module.site && Module.site.editor ? 1 : 0; });
+
+EM_JS(void, vc_js_open_editor_page, (), {
+  if (Module.vc && Module.vc.openPage && Module.site && Module.site.editor) {
+    Module.vc.openPage(Module.site.editor);
+  }
+});
+
 EM_JS(char*, vc_js_clipboard_text, (), {
   var text = (Module.vc && Module.vc.clipboard) || "";
   var size = lengthBytesUTF8(text) + 1;
@@ -288,6 +296,14 @@ void WebPlatform::set_paste_wanted(bool wanted) {
   if (wanted == paste_wanted_) return;
   paste_wanted_ = wanted;
   vc_js_set_paste_wanted(wanted ? 1 : 0);
+}
+
+bool WebPlatform::has_editor_page() const {
+  return vc_js_has_editor_page() != 0;
+}
+
+void WebPlatform::open_editor_page() {
+  vc_js_open_editor_page();
 }
 
 bool WebPlatform::saving() const {

@@ -66,6 +66,8 @@ class WebPlatform : public Platform {
   void log_warning(const std::string& message) override;
   std::string version() const override;
   bool is_web() const override { return true; }
+  bool has_editor_page() const override;
+  void open_editor_page() override;
   // The audio context runs (the browser let the sound out).
   bool sound_output_running() const override;
   AudioBackend& audio() override { return sound ? *sound : silent_audio_; }

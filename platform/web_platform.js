@@ -197,6 +197,15 @@ Module.vc = (function () {
     shareQueue.push({ name: name, again: again });
     if (!sharing) nextShare();
   };
+  // Leaves for another page of the site once every save has reached the store (a save cut short
+  // by the page going would be lost).
+  vc.openPage = function (url) {
+    var go = function () {
+      if (vc.saving()) setTimeout(go, 50);
+      else window.location.assign(url);
+    };
+    go();
+  };
   vc.saving = function () {
     return sharing || shareQueue.length > 0;
   };

@@ -2,6 +2,7 @@
 """The game's folders are layered: a folder may include only itself and the folders below it.
 
     core < tracks < game < editor < i18n < records < settings < audio < ui < platform < app
+    < editor_app
 
 So the rules (core, tracks, game) and the track editor's model (editor) build without anything
 that draws, sounds or stores, and no two folders include each other. The tests, benchmarks,
@@ -15,7 +16,7 @@ import re
 import sys
 
 ORDER = ["core", "tracks", "game", "editor", "i18n", "records", "settings", "audio", "ui",
-         "platform", "app"]
+         "platform", "app", "editor_app"]
 RANK = {folder: i for i, folder in enumerate(ORDER)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 SOURCES = (".cpp", ".hpp", ".h")

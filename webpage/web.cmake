@@ -1,6 +1,8 @@
 # The web build (emcmake): the game core, the SDL drawing and input of platform/, the web platform
 # and app/web_main.cpp, linked into velvetcrawl.js + .wasm in <build>/link, then put together with
 # its files, our page, the service worker and the manifest into <build>/site (make_site.mjs).
+# The track editor is the same editor code as the desktop's vc-editor with editor_app/web_main.cpp,
+# linked into vc-editor.js + .wasm beside the game and put at <build>/site/editor.html.
 # The libraries come from the prefix that ./web builds (CMAKE_PREFIX_PATH); no tests, no tools.
 
 set(VC_WEB_PREFIX "${CMAKE_PREFIX_PATH}")
@@ -43,32 +45,52 @@ add_custom_target(vc_web_fonts DEPENDS ${VC_WEB_FONT_FILES})
 # The linked game goes to <build>/link; the site (webpage/make_site.mjs) to <build>/site.
 set(VC_LINK "${CMAKE_BINARY_DIR}/link")
 set(VC_SITE "${CMAKE_BINARY_DIR}/site")
-add_executable(velvetcrawl app/web_main.cpp app/loop_step.cpp platform/web_platform.cpp platform/web_audio.cpp
-  platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_gamepad.cpp
-  platform/sdl_audio.cpp)
-target_link_libraries(velvetcrawl PRIVATE vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
-  SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
-set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_LINK}")
+# The browser's loop and platform, shared by the game and the editor.
+add_library(vc_web_loop STATIC app/loop_step.cpp app/web_loop.cpp platform/web_platform.cpp
+  platform/web_audio.cpp platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp
+  platform/sdl_gamepad.cpp platform/sdl_audio.cpp)
+target_link_libraries(vc_web_loop PUBLIC vc_core SDL2::SDL2-static
+  SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
 
 # SDL_mixer's web audio calls two library functions Emscripten does not include by itself.
 file(WRITE "${CMAKE_BINARY_DIR}/library_funcs.json" "[\"$autoResumeAudioContext\",\"$dynCall\"]")
-# The download is most of the page's start on a phone: ./web compiles for size (MinSizeRel), and
-# the linker's optimiser shrinks the whole further.
-target_link_options(velvetcrawl PRIVATE
-  -Oz
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web_platform.js"
-  -lidbfs.js
-  # SDL's renderer needs no WebGL extension; enabling every one the browser offers costs the first
-  # frame tens of milliseconds on a slow phone.
-  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sALLOW_MEMORY_GROWTH=1
-  -sFORCE_FILESYSTEM=1
-  -sENVIRONMENT=web
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
-  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]")
-set_property(TARGET velvetcrawl APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/web_platform.js)
+
+# A program of the site: linked into <build>/link as NAME.js + NAME.wasm. The download is most of
+# the page's start on a phone: ./web compiles for size (MinSizeRel), and the linker's optimiser
+# shrinks the whole further.
+function(vc_web_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_LINK}")
+  target_link_options(${target} PRIVATE
+    -Oz
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web_platform.js"
+    -lidbfs.js
+    # SDL's renderer needs no WebGL extension; enabling every one the browser offers costs the
+    # first frame tens of milliseconds on a slow phone.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sALLOW_MEMORY_GROWTH=1
+    -sFORCE_FILESYSTEM=1
+    -sENVIRONMENT=web
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json"
+    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
+    "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/platform/web_platform.js)
+endfunction()
+
+add_executable(velvetcrawl app/web_main.cpp)
+target_link_libraries(velvetcrawl PRIVATE vc_web_loop)
+vc_web_program(velvetcrawl)
+
+# The track editor: the editor's model and window from their lists (cmake/editor_sources.cmake),
+# with the browser's own start.
+include(cmake/editor_sources.cmake)
+add_library(vc_editor_model STATIC ${VC_EDITOR_MODEL_SOURCES})
+target_link_libraries(vc_editor_model PUBLIC vc_rules)
+add_library(vc_editor_app STATIC ${VC_EDITOR_APP_SOURCES})
+target_link_libraries(vc_editor_app PUBLIC vc_core vc_editor_model)
+add_executable(vc-editor ${VC_EDITOR_WEB_MAIN})
+target_link_libraries(vc-editor PRIVATE vc_editor_app vc_web_loop)
+vc_web_program(vc-editor)
 
 # The site: what the first frame needs (the icons, the string table, the Latin face) in one pack;
 # the sounds and the music fetched after the first frame, in the order they are first wanted; the
@@ -118,12 +140,16 @@ find_program(VC_NODE node REQUIRED)
 add_custom_command(OUTPUT "${VC_SITE}/index.html"
   COMMAND "${VC_NODE}" ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs "${VC_SITE}"
     --link "${VC_LINK}" --page ${CMAKE_SOURCE_DIR}/webpage/index.html
+    --loader ${CMAKE_SOURCE_DIR}/webpage/loader.js --style ${CMAKE_SOURCE_DIR}/webpage/page.css
+    --editor ${CMAKE_SOURCE_DIR}/webpage/editor.html
     --worker ${CMAKE_SOURCE_DIR}/webpage/sw.js
     --manifest ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
     --icons ${CMAKE_SOURCE_DIR}/webpage/icons ${VC_SITE_FILES}
-  DEPENDS velvetcrawl ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES} ${VC_WEB_ICONS_DONE}
-    ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
-    ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/sw.js
+  DEPENDS velvetcrawl vc-editor ${VC_SITE_INPUTS} ${VC_WEB_FONT_FILES}
+    ${VC_WEB_ICONS_DONE} ${CMAKE_SOURCE_DIR}/webpage/make_site.mjs
+    ${CMAKE_SOURCE_DIR}/webpage/index.html ${CMAKE_SOURCE_DIR}/webpage/editor.html
+    ${CMAKE_SOURCE_DIR}/webpage/loader.js
+    ${CMAKE_SOURCE_DIR}/webpage/page.css ${CMAKE_SOURCE_DIR}/webpage/sw.js
     ${CMAKE_SOURCE_DIR}/webpage/manifest.webmanifest
   COMMENT "Putting the web site together")
 add_custom_target(velvetcrawl_web ALL DEPENDS "${VC_SITE}/index.html" vc_web_fonts)

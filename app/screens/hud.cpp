@@ -131,12 +131,14 @@ void Main::_center_secondary_panels(double w, double h) {
     Widget* w;
     double dx, dy;
   };
-  const Piece pieces[] = {{scores_title_row, 0, 50},        {scores_list, 40, 130},
-                          {scores_back, 230, 1150},         {tracks_title_row, 0, 50},
-                          {tracks_import_button, 160, 130}, {tracks_list, 40, 220},
-                          {tracks_back, 230, 1150},         {track_detail_title_row, 0, 50},
-                          {track_play_button, 230, 130},    {track_detail_list, 40, 230},
-                          {track_delete_button, 160, 1035}, {track_detail_back, 230, 1130}};
+  const double tracks_list_dy = tracks_editor_button ? 300 : 220;
+  const Piece pieces[] = {{scores_title_row, 0, 50},         {scores_list, 40, 130},
+                          {scores_back, 230, 1150},          {tracks_title_row, 0, 50},
+                          {tracks_import_button, 160, 130},  {tracks_editor_button, 160, 210},
+                          {tracks_list, 40, tracks_list_dy}, {tracks_back, 230, 1150},
+                          {track_detail_title_row, 0, 50},   {track_play_button, 230, 130},
+                          {track_detail_list, 40, 230},      {track_delete_button, 160, 1035},
+                          {track_detail_back, 230, 1130}};
   for (const Piece& p : pieces) {
     if (p.w) p.w->set_pos(ox + p.dx, oy + p.dy);
   }

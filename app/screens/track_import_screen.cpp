@@ -15,6 +15,10 @@ void Main::_on_import_track_pressed() {
   if (ui && track_code_field) ui->focus(track_code_field);
 }
 
+void Main::_on_track_editor_pressed() {
+  platform.open_editor_page();
+}
+
 void Main::_on_track_import_paste_pressed() {
   // A clipboard longer than any valid code is refused whole, before it is copied again or laid
   // out: the field keeps what it held.

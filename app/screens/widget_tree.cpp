@@ -327,9 +327,15 @@ void Main::_build_ui() {
   tracks_title_row = _make_title_row(tracks_panel, t("menu_tracks"), "mountain", 42, 720, 60);
   tracks_import_button = _make_button(tracks_panel, "tracks_import_new", "save", 400, 70, 26,
                                       &Main::_on_import_track_pressed);
+  // The web build's site has the track editor as a page of its own: the list makes room for the
+  // button that leads there.
+  tracks_editor_button = platform.has_editor_page()
+                             ? _make_button(tracks_panel, "tracks_editor", "mountain", 400, 70, 26,
+                                            &Main::_on_track_editor_pressed)
+                             : nullptr;
   tracks_list = tracks_panel->add<ScrollArea>();
   tracks_list->id = "tracks_list";
-  tracks_list->set_min_size({640, 900});
+  tracks_list->set_min_size({640, tracks_editor_button ? 820.0 : 900.0});
   tracks_list->add<Column>(10)->align = Align::BEGIN;
   tracks_back =
       _make_button(tracks_panel, "btn_back", "back", 260, 80, 28, &Main::_on_back_to_menu_pressed);

@@ -1,7 +1,8 @@
 # The Windows build (./windows, cross-built with mingw-w64): the game core, the SDL platform and
 # app/main.cpp, linked statically with the libraries that ./windows builds (CMAKE_PREFIX_PATH) into
-# one velvetcrawl.exe, a windowed program (no console) with the snake icon. `cmake --install`
-# lays out the folder that goes into the zip: the .exe, its data, its fonts and the licences.
+# one velvetcrawl.exe, a windowed program (no console) with the snake icon; the track editor
+# likewise into vc-editor.exe beside it. `cmake --install` lays out the folder that goes into the
+# zip: the two .exe files, their data, their fonts and the licences.
 # The tests and tools run on Linux; with VC_BUILD_TESTS=ON only the tests of what differs on
 # Windows (the file store, and the gamepads through the SDL built here) are built too
 # (vc-win-tests.exe, GoogleTest from Debian's googletest sources), for tests/windows/run.sh to run
@@ -56,18 +57,35 @@ add_custom_command(OUTPUT ${VC_WIN_FONT_FILES}
   COMMENT "Cutting the fonts out of Noto Sans CJK")
 add_custom_target(vc_win_fonts ALL DEPENDS ${VC_WIN_FONT_FILES})
 
-# The resources: the icon, the version, the manifest.
+# The resources of a program: the icon, its name and description, the version, the manifest.
 set(VC_ICON "${CMAKE_SOURCE_DIR}/packaging/icons/velvetcrawl.ico")
 set(VC_MANIFEST "${CMAKE_SOURCE_DIR}/packaging/windows/velvetcrawl.manifest")
-configure_file(packaging/windows/velvetcrawl.rc.in "${CMAKE_BINARY_DIR}/velvetcrawl.rc" @ONLY)
-set_property(SOURCE "${CMAKE_BINARY_DIR}/velvetcrawl.rc" APPEND PROPERTY OBJECT_DEPENDS
-  "${VC_ICON}" "${VC_MANIFEST}")
+function(vc_win_resources name description out)
+  set(VC_RC_NAME "${name}")
+  set(VC_RC_DESCRIPTION "${description}")
+  configure_file(packaging/windows/velvetcrawl.rc.in "${CMAKE_BINARY_DIR}/${name}.rc" @ONLY)
+  set_property(SOURCE "${CMAKE_BINARY_DIR}/${name}.rc" APPEND PROPERTY OBJECT_DEPENDS
+    "${VC_ICON}" "${VC_MANIFEST}")
+  set(${out} "${CMAKE_BINARY_DIR}/${name}.rc" PARENT_SCOPE)
+endfunction()
 
-add_executable(velvetcrawl WIN32 app/main.cpp app/window_loop.cpp app/loop_step.cpp
-  "${CMAKE_BINARY_DIR}/velvetcrawl.rc")
-target_link_libraries(velvetcrawl PRIVATE vc_sdl SDL2::SDL2main)
+add_library(vc_win_loop STATIC app/window_loop.cpp app/loop_step.cpp)
+target_link_libraries(vc_win_loop PUBLIC vc_sdl)
+
+vc_win_resources(velvetcrawl "Velvet Crawl" VC_GAME_RC)
+add_executable(velvetcrawl WIN32 app/main.cpp "${VC_GAME_RC}")
+target_link_libraries(velvetcrawl PRIVATE vc_win_loop SDL2::SDL2main)
 # One .exe: the C and C++ runtimes and the thread library linked in, no DLL to carry along.
 target_link_options(velvetcrawl PRIVATE -static -s)
+
+# The track editor beside it, built the same way from the editor's lists.
+include(cmake/editor_sources.cmake)
+add_library(vc_editor_app STATIC ${VC_EDITOR_MODEL_SOURCES} ${VC_EDITOR_APP_SOURCES})
+target_link_libraries(vc_editor_app PUBLIC vc_core)
+vc_win_resources(vc-editor "Velvet Crawl Track Editor" VC_EDITOR_RC)
+add_executable(vc-editor WIN32 ${VC_EDITOR_DESKTOP_MAIN} "${VC_EDITOR_RC}")
+target_link_libraries(vc-editor PRIVATE vc_editor_app vc_win_loop SDL2::SDL2main)
+target_link_options(vc-editor PRIVATE -static -s)
 
 if(VC_BUILD_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -80,7 +98,7 @@ if(VC_BUILD_TESTS)
 endif()
 
 # The folder in the zip. The licences: the game's own, each library's and each font's.
-install(TARGETS velvetcrawl RUNTIME DESTINATION .)
+install(TARGETS velvetcrawl vc-editor RUNTIME DESTINATION .)
 install(DIRECTORY locale assets DESTINATION .)
 install(FILES tracks/samples/garden_paths.txt tracks/samples/spiral_climb.txt
   tracks/samples/stone_maze.txt DESTINATION tracks)

@@ -28,8 +28,9 @@ constexpr double NEVER = std::numeric_limits<double>::infinity();
 class RecordingView : public LoopView {
  public:
   explicit RecordingView(UiGame& g) : g_(g) {}
-  void lay_out(Main& game) override { game.layout_ui(g_.metrics); }
-  void paint(Main& game) override {
+  void lay_out(LoopApp&) override { g_.main.layout_ui(g_.metrics); }
+  void paint(LoopApp&) override {
+    Main& game = g_.main;
     RecordingCanvas c;
     game.board_picture.replay(c);
     game.draw_ui(c);

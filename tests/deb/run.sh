@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: ./deb packs the game of a build folder, lintian finds no error in it, its
 # dependencies (computed from the binary) are libraries apt can install, and the package holds the
-# game, its data, the menu entry, the icons, the copyright file, the changelog and the manual page.
-# Then it is unpacked into a new root folder, and the game installed there, started from an
-# unrelated folder under Xvfb, shows the menu as the driver draws it from the installed data.
+# game, its data, the menu entry, the icons, the copyright file, the changelog and the manual page,
+# and beside the game the track editor with its own menu entry and manual page. Then it is unpacked
+# into a new root folder, and the game installed there, started from an unrelated folder under
+# Xvfb, shows the menu as the driver draws it from the installed data; the editor installed there
+# opens its window titled from the installed string table.
 #
 #   tests/deb/run.sh BUILD_DIR VC_DRIVER
 set -euo pipefail
@@ -56,6 +58,10 @@ cmp -s "$R/usr/share/doc/velvetcrawl/copyright" "$ROOT/packaging/copyright" || f
 zcat "$R/usr/share/doc/velvetcrawl/changelog.gz" | head -n 1 | grep -q "^velvetcrawl ($VERSION)" ||
   fail "the changelog does not begin with this version"
 zcat "$R/usr/share/man/man6/velvetcrawl.6.gz" | grep -q '^\.TH VELVETCRAWL 6' || fail "no manual page"
+[ -x "$R/usr/games/vc-editor" ] || fail "no /usr/games/vc-editor"
+grep -qxF 'Exec=vc-editor' "$R/usr/share/applications/vc-editor.desktop" || fail "no desktop file for the editor"
+grep -qxF 'Icon=velvetcrawl' "$R/usr/share/applications/vc-editor.desktop" || fail "the editor's menu entry has not the snake icon"
+zcat "$R/usr/share/man/man6/vc-editor.6.gz" | grep -q '^\.TH VC-EDITOR 6' || fail "no manual page for the editor"
 
 # The installed game draws the menu from the installed data, not the source tree's: the packed
 # string table gets a title of its own, and the driver draws the expected picture from it.
@@ -81,4 +87,36 @@ for i in $(seq 1 50); do
 done
 [ "$LAST" = 0 ] || fail "the installed game does not show its menu ($LAST pixels differ)"
 [ ! -s "$E2E_TMP/game.log" ] || { cat "$E2E_TMP/game.log"; fail "the installed game wrote to the terminal"; }
+kill "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
+
+# The installed editor reads the installed data too: its window takes its title from the packed
+# string table, given a title of its own here.
+TITLE="Packaged Track Editor"
+python3 - "$R/usr/share/velvetcrawl/locale/i18n.csv" "$TITLE" <<'RETITLE' || fail "the string table has no editor_window_title row"
+import csv, sys
+path, title = sys.argv[1], sys.argv[2]
+with open(path, encoding="utf-8", newline="") as f:
+    rows = list(csv.reader(f))
+hits = [r for r in rows if r and r[0] == "editor_window_title"]
+if not hits:
+    sys.exit(1)
+for r in hits:
+    r[1:] = [title] * (len(r) - 1)
+with open(path, "w", encoding="utf-8", newline="") as f:
+    csv.writer(f, lineterminator="\n").writerows(rows)
+RETITLE
+(cd "$E2E_TMP/elsewhere" && exec "$R/usr/games/vc-editor") >"$E2E_TMP/editor.log" 2>&1 &
+EDITOR_PID=$!
+EDITOR_WID=""
+for i in $(seq 1 100); do
+  EDITOR_WID=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$EDITOR_WID" ] && break
+  kill -0 "$EDITOR_PID" 2>/dev/null || { cat "$E2E_TMP/editor.log"; fail "the installed editor ended before its window showed"; }
+  sleep 0.1
+done
+[ -n "$EDITOR_WID" ] || { cat "$E2E_TMP/editor.log"; fail "the installed editor opened no window titled from the installed data"; }
+kill "$EDITOR_PID" 2>/dev/null || true
+wait "$EDITOR_PID" 2>/dev/null || true
+[ ! -s "$E2E_TMP/editor.log" ] || { cat "$E2E_TMP/editor.log"; fail "the installed editor wrote to the terminal"; }
 echo "deb test passed: $(basename "$DEB")"

@@ -2,7 +2,7 @@
 
 Usage: board_cells.py SHOT.png OFFSET_X OFFSET_Y
 Prints one JSON object: {"size": [w, h], "background_ok": bool, "cells": {"head": [[x, y]],
-"body": [...], "fruit": [...]}} judged by the colour at each cell's centre.
+"body": [...], "fruit": [...], "obstacle": [...]}} judged by the colour at each cell's centre.
 """
 import json
 import subprocess
@@ -12,6 +12,7 @@ COLOURS = {
     "head": (0.35, 0.85, 0.4),
     "body": (0.25, 0.65, 0.3),
     "fruit": (0.9, 0.25, 0.25),
+    "obstacle": (0.45, 0.42, 0.4),
     "background": (0.13, 0.13, 0.16),
 }
 

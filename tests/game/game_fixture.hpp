@@ -74,9 +74,7 @@ struct HeadlessGame {
     for (int x = 0; x < GRID_W; ++x) {
       for (int y = 0; y < GRID_H; ++y) {
         const Cell c{x, y};
-        const auto in = [c](const std::vector<Cell>& v) {
-          return std::find(v.begin(), v.end(), c) != v.end();
-        };
+        const auto in = [c](const auto& v) { return std::find(v.begin(), v.end(), c) != v.end(); };
         if (!in(main.mutable_round().snake) && !in(keep_free))
           main.mutable_round().obstacles.push_back(c);
       }

@@ -196,8 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {{9, 15}, {8, 15}, {7, 15}, {6, 15}, {5, 15}},
                     {DIR_UP, DIR_LEFT, DIR_DOWN},
                     true},
-        CollideCase{
-            "EdgesAreNotLookedAt", {{19, 0}, {18, 0}, {17, 0}}, {DIR_UP, DIR_RIGHT}, false}),
+        CollideCase{"EdgesAreNotLookedAt", {{19, 0}, {18, 0}, {17, 0}}, {DIR_UP, DIR_RIGHT}, false},
+        CollideCase{"MoreTurnsThanCellsMeetTheNeckMadeOnTheWay",
+                    {{5, 5}, {4, 5}},
+                    {DIR_UP, DIR_UP, DIR_UP, DIR_DOWN},
+                    true},
+        CollideCase{"MoreTurnsThanCellsMissAHeadTheTailHasLeft",
+                    {{5, 5}, {4, 5}},
+                    {DIR_UP, DIR_UP, DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_LEFT},
+                    false}),
     [](const ::testing::TestParamInfo<CollideCase>& info) { return info.param.name; });
 
 TEST_F(InputTest, AnyKeyOrSwipeDuringAutoplayHandsControlBack) {

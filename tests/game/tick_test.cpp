@@ -61,7 +61,7 @@ TEST_P(CollisionTest, OneMove) {
   m.mutable_round().wide_level = c.wide_level;
   m.mutable_round().phase_mode_active = c.ghost;
   m.mutable_round().obstacles = c.obstacles;
-  const std::vector<Cell> before = m.mutable_round().snake;
+  const std::vector<Cell> before = m.mutable_round().snake.to_vector();
 
   m._on_tick();
 
@@ -154,7 +154,7 @@ TEST_F(GameTest, EndOfGameStopsThePlayTimersAndClearsTheEffects) {
   EXPECT_FALSE(m.mutable_round().phase_mode_active);
   EXPECT_EQ(m.mutable_round().wide_level, 0);
 
-  const std::vector<Cell> after = m.mutable_round().snake;
+  const std::vector<Cell> after = m.mutable_round().snake.to_vector();
   m._on_tick();
   EXPECT_EQ(m.mutable_round().snake, after) << "a tick after the end of the game does nothing";
 }

@@ -70,6 +70,18 @@ const std::map<std::string, std::string> ARGUMENTS = {
     {"effect_wide", "sd"},
     {"speed_label", "f"},
     {"speed_label_full", "f"},
+    {"editor_direction", "s"},
+    {"editor_door_on", "sd"},
+    {"editor_loop", "s"},
+    {"editor_phase_row", "d"},
+    {"editor_opened_file", "s"},
+    {"editor_saved", "s"},
+    {"editor_save_failed", "s"},
+    {"editor_open_failed", "s"},
+    {"editor_not_exportable", "s"},
+    {"editor_play_autoplay", "s"},
+    {"editor_play_status", "ddd"},
+    {"editor_play_over", "d"},
 };
 
 // The about body's parts, in the order they are joined.
@@ -113,17 +125,27 @@ const std::vector<std::string> PLAIN = {
     "section_top3_today", "empty_today", "section_top10_levels", "empty_levels",
     "section_best_autoplay", "empty_autoplay",
     // tracks
-    "tracks_import_new", "track_open", "tracks_empty", "btn_play", "track_no_records",
-    "track_delete", "confirm_tap_again", "track_import_title", "track_import_hint",
-    "track_import_paste", "track_import_validate", "err_paste_first", "err_code_invalid",
-    "err_code_not_track", "err_code_size", "err_code_corrupt_decompress", "err_code_corrupt_json",
-    "err_code_unknown_format", "err_track_no_data", "err_track_no_name", "err_loop_enabled",
-    "err_track_no_phases",
+    "tracks_import_new", "tracks_editor", "track_open", "tracks_empty", "btn_play",
+    "track_no_records", "track_delete", "confirm_tap_again", "track_import_title",
+    "track_import_hint", "track_import_paste", "track_import_validate", "err_paste_first",
+    "err_code_invalid", "err_code_not_track", "err_code_size", "err_code_corrupt_decompress",
+    "err_code_corrupt_json", "err_code_unknown_format", "err_track_no_data", "err_track_no_name",
+    "err_loop_enabled", "err_track_no_phases",
     // options and developer screen
     "word_on", "word_off", "options_reset_scores", "debug_title", "debug_body", "debug_test_btn",
     "layout_auto", "layout_forced_desktop", "layout_forced_portrait",
     // every secondary screen
-    "btn_back"};
+    "btn_back",
+    // the track editor
+    "editor_window_title", "editor_tool_obstacle", "editor_tool_erase", "editor_tool_start",
+    "editor_tool_fruit", "editor_tool_door", "editor_dir_up", "editor_dir_down", "editor_dir_left",
+    "editor_dir_right", "editor_door_off", "editor_undo", "editor_redo", "editor_test_play",
+    "editor_track_name", "editor_description", "editor_phases", "editor_phase_add",
+    "editor_phase_duplicate", "editor_phase_delete", "editor_phase_up", "editor_phase_down",
+    "editor_phase_ok", "editor_phase_name", "editor_target_score", "editor_target_default",
+    "editor_copy_code", "editor_paste_code", "editor_file_path", "editor_save", "editor_open",
+    "editor_code_copied", "editor_opened", "editor_play_back", "editor_play_again",
+    "editor_play_hint"};
 
 const std::vector<std::string> LANGUAGES = {"en",    "pt_BR", "fr_FR", "es_ES",
                                             "ru_RU", "ja_JP", "zh_CN"};
@@ -159,7 +181,7 @@ class Catalogue : public testing::Test {
 
 TEST_F(Catalogue, TableHoldsExactlyTheCatalogueKeys) {
   const std::set<std::string> expected = catalogue_keys();
-  ASSERT_EQ(expected.size(), 143u) << "the catalogue in this test lost or doubled a key";
+  ASSERT_EQ(expected.size(), 192u) << "the catalogue in this test lost or doubled a key";
   std::vector<std::string> header = {"key"};
   header.insert(header.end(), LANGUAGES.begin(), LANGUAGES.end());
   EXPECT_EQ(records[0], header);
@@ -194,7 +216,7 @@ TEST_F(Catalogue, EveryTextCarriesExactlyItsPlaceholders) {
 
 TEST_F(Catalogue, EveryKeyLooksUpAndFormatsInEveryLanguage) {
   I18n i18n(TABLE_PATH);
-  ASSERT_EQ(i18n.size(), 143u);
+  ASSERT_EQ(i18n.size(), 192u);
   for (const std::string& language : LANGUAGES) {
     i18n.set_locale(language);
     ASSERT_EQ(i18n.locale, language);

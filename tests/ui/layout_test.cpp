@@ -144,6 +144,50 @@ TEST(LayoutCentringOnScreenTest, MenuColumnStandsAtTheRoundedCentre) {
   }
 }
 
+// A site with the editor's page: its button stands under the import button, the list starts
+// below it and ends where it ended before, above Back; a press leaves for the page. Without the
+// page there is no such button and the list keeps its place.
+TEST(LayoutCentringOnScreenTest, TracksScreenMakesRoomForTheEditorPageButton) {
+  const double ox = half_away((721 - 720.0) / 2.0), oy = half_away((1281 - 1230.0) / 2.0);
+  UiGame plain(721, 1281);
+  ASSERT_TRUE(plain.press("menu_tracks"));
+  EXPECT_EQ(plain.shown("tracks_editor"), nullptr);
+  EXPECT_EQ(plain.main.tracks_list->rect.y, oy + 220);
+  const double list_bottom = plain.main.tracks_list->rect.y + plain.main.tracks_list->rect.h;
+
+  UiGame web(721, 1281, VC_SOURCE_DIR, /*editor_page=*/true);
+  ASSERT_TRUE(web.press("menu_tracks"));
+  const Widget* editor = web.shown("tracks_editor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text_content(), web.text("tracks_editor"));
+  EXPECT_EQ(editor->rect.x, ox + 160);
+  EXPECT_EQ(editor->rect.y, oy + 210);
+  const Widget* import = web.shown("tracks_import_new");
+  ASSERT_NE(import, nullptr);
+  EXPECT_GE(editor->rect.y, import->rect.y + import->rect.h);
+  const Widget* list = web.main.tracks_list;
+  EXPECT_EQ(list->rect.y, oy + 300);
+  EXPECT_GE(list->rect.y, editor->rect.y + editor->rect.h);
+  EXPECT_EQ(list->rect.y + list->rect.h, list_bottom);
+  EXPECT_LE(list_bottom, web.shown("btn_back")->rect.y);
+
+  // By keys: Tab shows the focus on the import button, Down moves it to the editor's.
+  for (const Key k : {Key::TAB, Key::DOWN}) {
+    InputEvent ev;
+    ev.type = InputType::KEY_PRESS;
+    ev.key = k;
+    web.main.handle_input(ev);
+    web.layout();
+  }
+  ASSERT_NE(web.main.ui->focused(), nullptr);
+  EXPECT_EQ(web.main.ui->focused()->id, "tracks_editor");
+
+  EXPECT_EQ(web.platform.editor_page_opened, 0);
+  ASSERT_TRUE(web.press("tracks_editor"));
+  EXPECT_EQ(web.platform.editor_page_opened, 1);
+  EXPECT_EQ(plain.platform.editor_page_opened, 0);
+}
+
 TEST(LayoutCentringOnScreenTest, ScoresBlockOverflowsANarrowWindowOnBothSides) {
   UiGame g(600, 1280);
   ASSERT_TRUE(g.press("menu_scores"));

@@ -46,10 +46,13 @@ inline std::string text_in(const std::string& locale, const std::string& key) {
 }
 
 struct UiGame {
-  explicit UiGame(double w = 720, double h = 1280, const std::string& assets_dir = VC_SOURCE_DIR)
+  // `editor_page`: a web build whose site has the track editor's page beside the game's.
+  explicit UiGame(double w = 720, double h = 1280, const std::string& assets_dir = VC_SOURCE_DIR,
+                  bool editor_page = false)
       : platform(dir.path(), assets_dir, vc_test::DEFAULT_SEED, vc_test::UNIX_TIME_AT_ZERO),
         main(platform),
         metrics(platform) {
+    platform.editor_page = editor_page;
     main.window_w = w;
     main.window_h = h;
     main.start_up();

@@ -22,7 +22,7 @@ import { after, before, describe, it } from "node:test";
 
 import {
   CountingProxy, PHONE, SITE, firstFrameEpoch, idleLoop, launch, startServer, state as stateOf,
-  waitForState as waitForStateOf,
+  touchDrag, waitForState as waitForStateOf,
 } from "./lib.mjs";
 
 const VIEWPORT = PHONE.viewport;
@@ -132,17 +132,7 @@ async function screenshotStats(region) {
   );
 }
 
-async function swipe(from, to) {
-  const cdp = await context.newCDPSession(page);
-  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
-  for (let i = 1; i <= 6; i++) {
-    const p = { x: from.x + ((to.x - from.x) * i) / 6, y: from.y + ((to.y - from.y) * i) / 6 };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-}
+const swipe = (from, to) => touchDrag(context, page, from, to);
 
 let backendPort;
 before(async () => {

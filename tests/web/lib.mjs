@@ -123,6 +123,20 @@ export class CountingProxy {
   }
 }
 
+// A finger put down at `from`, moved to `to` in `steps` even steps and lifted, as the browser's
+// touch events (a swipe on the game's board, a stroke on the editor's).
+export async function touchDrag(context, page, from, to, steps = 6) {
+  const cdp = await context.newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(p) });
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
 // The game's state, or null while the page is not (or no longer) running the game.
 export async function state(page) {
   return page

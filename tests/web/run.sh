@@ -33,4 +33,5 @@ if [ ! -f "$PLAYWRIGHT_DIR/node_modules/playwright-core/package.json" ] ||
 fi
 
 export VC_WEB_SITE=$PWD/build/web/site VC_PLAYWRIGHT_DIR=$PLAYWRIGHT_DIR
-exec node --test tests/web/site.test.mjs tests/web/browser.test.mjs tests/web/entry.test.mjs tests/web/tabs.test.mjs
+exec node --test tests/web/site.test.mjs tests/web/browser.test.mjs tests/web/entry.test.mjs tests/web/tabs.test.mjs \
+  tests/web/editor.test.mjs

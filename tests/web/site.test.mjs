@@ -35,7 +35,33 @@ function fixture(dir, { wasm = "wasm bytes ".repeat(100) } = {}) {
   put("table.csv", "key,en\nhello,Hello\n");
   put("music.mp3", "music bytes");
   put("font.otf", "font bytes");
+  // The editor's program, and two pages that take the shared loader and style.
+  put("link/vc-editor.js", "console.log('editor');\n".repeat(50));
+  put("link/vc-editor.wasm", "editor wasm ".repeat(100));
+  put("loader.js", "var VC_SITE = /*VC_SITE*/ null;\n");
+  put("page.css", "body { margin: 0; }\n");
+  const shared = "<style>\n/*VC_STYLE*/\n</style><script>\n/*VC_LOADER*/\n</script>\n";
+  put("game.html", `<title>game</title>${shared}`);
+  put("editor.html", `<title>editor</title>${shared}`);
   return dir;
+}
+
+// The site with the editor's page beside the game's, both built from the shared pieces.
+function makeSiteWithEditor(inputs, out) {
+  execFileSync(process.execPath, [
+    MAKE_SITE, out, "--link", join(inputs, "link"), "--page", join(inputs, "game.html"),
+    "--loader", join(inputs, "loader.js"), "--style", join(inputs, "page.css"),
+    "--editor", join(inputs, "editor.html"),
+    "--worker", join(inputs, "sw.js"), "--manifest", join(inputs, "manifest.webmanifest"),
+    "--icons", join(inputs, "icons"), "--core", `/assets=${join(inputs, "core")}`,
+  ], { stdio: ["ignore", "ignore", "inherit"] });
+  const table = (page) => {
+    const html = readFileSync(join(out, page), "utf8");
+    return { html, site: JSON.parse(/var VC_SITE = (.*);\n/.exec(html)[1]) };
+  };
+  const worker = JSON.parse(/const SITE = (.*) \|\| \{\};/.exec(readFileSync(join(out, "sw.js"), "utf8"))[1]);
+  const manifest = JSON.parse(readFileSync(join(out, "manifest.webmanifest"), "utf8"));
+  return { game: table("index.html"), editor: table("editor.html"), worker, manifest };
 }
 
 function makeSite(inputs, out) {
@@ -110,6 +136,47 @@ describe("make_site", () => {
     assert.notEqual(changed.site.wasm.url, a.site.wasm.url);
     assert.equal(changed.site.script, a.site.script);
     assert.notEqual(changed.site.version, a.site.version);
+  });
+
+  it("puts the editor's page beside the game's: its own program, the same files, kept offline", () => {
+    const inputs = fixture(join(work, "editor"));
+    const out = join(work, "with-editor");
+    const { game, editor, worker, manifest } = makeSiteWithEditor(inputs, out);
+    // Each page names its own program; the pack and the version are the game's.
+    assert.equal(readFileSync(join(out, game.site.script), "utf8"), "console.log('game');\n".repeat(50));
+    assert.equal(readFileSync(join(out, editor.site.script), "utf8"), "console.log('editor');\n".repeat(50));
+    assert.equal(readFileSync(join(out, editor.site.wasm.url), "utf8"), "editor wasm ".repeat(100));
+    assert.equal(editor.site.wasm.size, "editor wasm ".length * 100);
+    assert.deepEqual(editor.site.core, game.site.core);
+    assert.equal(editor.site.version, game.site.version);
+    assert.equal(game.site.editor, "editor.html");
+    assert.equal(editor.site.editor, undefined);
+    // The shared pieces are written into both pages, marks gone.
+    for (const page of [game, editor]) {
+      assert.ok(page.html.includes("body { margin: 0; }"));
+      assert.ok(!page.html.includes("/*VC_LOADER*/") && !page.html.includes("/*VC_STYLE*/"));
+    }
+    assert.ok(editor.html.startsWith("<title>editor</title>"));
+    // The worker keeps the editor's page and program, and answers a visit to the page with it.
+    for (const f of ["editor.html", editor.site.script, editor.site.wasm.url]) assert.ok(worker.files.includes(f), f);
+    assert.deepEqual(worker.pages, ["editor.html"]);
+    assert.equal(worker.version, game.site.version);
+    // The installed app's shortcut leads to it.
+    assert.deepEqual(manifest.shortcuts.map((s) => s.url), ["editor.html"]);
+    assert.equal(manifest.name, "x");
+    // A change of the editor's page alone is a new version.
+    writeFileSync(join(inputs, "editor.html"), "<title>editor, again</title><script>\n/*VC_LOADER*/\n</script>\n");
+    assert.notEqual(makeSiteWithEditor(inputs, join(work, "with-editor-2")).worker.version, worker.version);
+  });
+
+  it("refuses a page that wants a shared piece it was not given", () => {
+    const inputs = fixture(join(work, "no-loader"));
+    assert.throws(() => execFileSync(process.execPath, [
+      MAKE_SITE, join(work, "no-loader-out"), "--link", join(inputs, "link"),
+      "--page", join(inputs, "game.html"), "--style", join(inputs, "page.css"),
+      "--worker", join(inputs, "sw.js"), "--manifest", join(inputs, "manifest.webmanifest"),
+      "--icons", join(inputs, "icons"),
+    ], { stdio: ["ignore", "ignore", "pipe"] }), /wants --loader/);
   });
 });
 

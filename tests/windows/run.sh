@@ -5,7 +5,9 @@
 # fonts, a licence for everything shipped), then plays as a player
 # would: it starts the .exe from an unrelated folder, finds the menu drawn as the Linux build
 # draws it, plays a game by keys into the wall and saves the record, starts the .exe again and
-# finds the record on the scores screen, and imports a sample track through the clipboard.
+# finds the record on the scores screen, and imports a sample track through the clipboard. The
+# track editor comes along: vc-editor.exe, a windowed program with the snake icon like the game's,
+# opens its window from the unpacked folder.
 #
 #   tests/windows/run.sh VC_DRIVER     (the Linux build's vc-driver draws the expected pictures)
 #
@@ -48,21 +50,26 @@ unzip -q "$ZIP" -d "$E2E_TMP/Jogos e 游戏"
 GAME_DIR="$E2E_TMP/Jogos e 游戏/velvetcrawl"
 EXE="$GAME_DIR/velvetcrawl.exe"
 [ -f "$EXE" ] || fail "the zip holds no velvetcrawl/velvetcrawl.exe"
-PE_HEADERS=$(x86_64-w64-mingw32-objdump -p "$EXE")
-grep -q 'Subsystem.*(Windows GUI)' <<<"$PE_HEADERS" ||
-  fail "velvetcrawl.exe is not a windowed program (a console would open beside it)"
-# Every DLL it imports must come with Windows: the zip carries none.
+EDITOR_EXE="$GAME_DIR/vc-editor.exe"
+[ -f "$EDITOR_EXE" ] || fail "the zip holds no velvetcrawl/vc-editor.exe"
+# Every DLL each .exe imports must come with Windows: the zip carries none.
 SYSTEM_DLLS="advapi32 cfgmgr32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 shlwapi"
 SYSTEM_DLLS+=" user32 version winmm"
-for dll in $(awk '/DLL Name:/ {print tolower($3)}' <<<"$PE_HEADERS"); do
-  [[ " $SYSTEM_DLLS " == *" ${dll%.dll} "* ]] || fail "velvetcrawl.exe needs $dll, which Windows does not have"
+for exe in "$EXE" "$EDITOR_EXE"; do
+  name=$(basename "$exe")
+  PE_HEADERS=$(x86_64-w64-mingw32-objdump -p "$exe")
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$PE_HEADERS" ||
+    fail "$name is not a windowed program (a console would open beside it)"
+  for dll in $(awk '/DLL Name:/ {print tolower($3)}' <<<"$PE_HEADERS"); do
+    [[ " $SYSTEM_DLLS " == *" ${dll%.dll} "* ]] || fail "$name needs $dll, which Windows does not have"
+  done
+  # The icon Explorer shows: the snake, in the sizes of packaging/icons/velvetcrawl.ico.
+  wrestool -x -t 14 "$exe" >"$E2E_TMP/exe.ico" 2>/dev/null || fail "$name has no icon"
+  [ "$(identify -format '%wx%h ' "$E2E_TMP/exe.ico")" = \
+    "$(identify -format '%wx%h ' "$ROOT/packaging/icons/velvetcrawl.ico")" ] ||
+    fail "$name's icon is not packaging/icons/velvetcrawl.ico"
 done
 [ -z "$(find "$GAME_DIR" -iname '*.dll')" ] || fail "the zip carries DLLs: $(find "$GAME_DIR" -iname '*.dll')"
-# The icon Explorer shows: the snake, in the sizes of packaging/icons/velvetcrawl.ico.
-wrestool -x -t 14 "$EXE" >"$E2E_TMP/exe.ico" 2>/dev/null || fail "velvetcrawl.exe has no icon"
-[ "$(identify -format '%wx%h ' "$E2E_TMP/exe.ico")" = \
-  "$(identify -format '%wx%h ' "$ROOT/packaging/icons/velvetcrawl.ico")" ] ||
-  fail "the .exe's icon is not packaging/icons/velvetcrawl.ico"
 diff -r "$ROOT/assets" "$GAME_DIR/assets" >/dev/null || fail "assets/ in the zip differs from the source's"
 cmp -s "$ROOT/locale/i18n.csv" "$GAME_DIR/locale/i18n.csv" || fail "the string table is not in the zip"
 for t in "$ROOT"/tracks/samples/*.txt; do
@@ -285,4 +292,30 @@ done
 echo "the track: pasted from the clipboard and imported"
 stop_game
 [ ! -s "$E2E_TMP/game.log" ] || { cat "$E2E_TMP/game.log"; fail "the game or Wine wrote to the terminal"; }
+
+# --- the track editor ----------------------------------------------------------------------------
+# Started from another folder, it finds its data beside it: its window bears the title of the
+# zip's string table.
+EDITOR_TITLE=$(python3 -c '
+import csv, sys
+for row in csv.reader(open(sys.argv[1], encoding="utf-8", newline="")):
+    if row and row[0] == "editor_window_title":
+        print(row[1])
+        break' "$GAME_DIR/locale/i18n.csv")
+[ -n "$EDITOR_TITLE" ] || fail "the zip's string table has no editor_window_title"
+(cd "$E2E_TMP/elsewhere" && exec wine "$EDITOR_EXE") >>"$E2E_TMP/editor.log" 2>&1 &
+WINE_PIDS+=($!)
+EDITOR=$!
+EDITOR_WID=""
+for i in $(seq 1 300); do
+  EDITOR_WID=$(xdotool search --onlyvisible --name "^$EDITOR_TITLE\$" 2>/dev/null | head -n 1 || true)
+  [ -n "$EDITOR_WID" ] && break
+  kill -0 "$EDITOR" 2>/dev/null || { cat "$E2E_TMP/editor.log"; fail "the editor ended before its window showed"; }
+  sleep 0.2
+done
+[ -n "$EDITOR_WID" ] || { cat "$E2E_TMP/editor.log"; fail "the editor's window never appeared"; }
+echo "the editor: vc-editor.exe opened its window \"$EDITOR_TITLE\""
+kill "$EDITOR" 2>/dev/null || true
+wait "$EDITOR" 2>/dev/null || true
+[ ! -s "$E2E_TMP/editor.log" ] || { cat "$E2E_TMP/editor.log"; fail "the editor or Wine wrote to the terminal"; }
 echo "windows test passed"

@@ -42,6 +42,16 @@ json to_json_value(Cell c) {
 json to_json_value(const std::vector<Cell>& v) {
   return cells_json(v);
 }
+// The snake reads and writes as its list of cells, head first.
+json to_json_value(const SnakeBody& v) {
+  return cells_json(v.to_vector());
+}
+bool read_snake(const json& j, SnakeBody& out, std::string& err) {
+  std::vector<Cell> cells;
+  if (!read_value(j, cells, err)) return false;
+  out = cells;
+  return true;
+}
 
 // The fruit on the board, with each fruit's age in seconds.
 json food_json(const Main& m) {
@@ -169,7 +179,7 @@ class FieldTable {
     plain("next_level_score", &Round::next_level_score, true);
     plain("next_phase_score", &Round::next_phase_score, true);
     // Board.
-    plain("snake", &Round::snake, true);
+    checked("snake", &Round::snake, read_snake);
     checked("direction", &Round::direction, read_direction);
     checked("direction_queue", &Round::direction_queue, read_directions);
     add(
