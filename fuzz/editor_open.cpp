@@ -2,9 +2,11 @@
 // begins with "{" or "[") and as the JSON text inside a well-formed code. Opening never throws and
 // refuses with a problem; a track it opens is exportable, its code and its document open again
 // as the very same draft, and the game reads the draft's code as it read what was opened: every
-// phase with the same obstacles, start, fruit, door, target and name.
+// phase with the same obstacles, start, fruit, door, target and name, and every member of their
+// own of the document, its track and its phases with the same value in the same order.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,39 @@ void check_plays_alike(const TrackPhase& was, const TrackPhase& now) {
   check(was.name == now.name, "the phase name changed");
 }
 
+// An object's members of its own (those not named), in order, as the JSON library reads them.
+nlohmann::ordered_json own_members(const nlohmann::ordered_json& object,
+                                   std::initializer_list<std::string_view> named) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  if (!object.is_object()) return out;
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(named.begin(), named.end(), key) == named.end()) out[key] = value;
+  }
+  return out;
+}
+
+// Every member of its own the opened text carried, in the document, its track and its phases,
+// is written back with the same value and in the same order.
+void check_members_kept(const std::string& was_text, const std::string& now_text) {
+  using ordered = nlohmann::ordered_json;
+  const ordered was = ordered::parse(was_text, nullptr, false);
+  const ordered now = ordered::parse(now_text, nullptr, false);
+  check(!was.is_discarded() && !now.is_discarded(), "a decoded text does not parse");
+  check(own_members(was, {"format", "track", "phases"}) ==
+            own_members(now, {"format", "track", "phases"}),
+        "the document's members of its own changed");
+  const std::initializer_list<std::string_view> track = {"name", "description", "loop_enabled"};
+  check(own_members(was["track"], track) == own_members(now["track"], track),
+        "the track's members of its own changed");
+  const std::initializer_list<std::string_view> phase = {
+      "name",        "grid_width",   "grid_height", "snake_start", "snake_start_dir", "obstacles",
+      "food_points", "door_enabled", "door_side",   "door_row",    "target_score"};
+  for (std::size_t i = 0; i < was["phases"].size(); ++i) {
+    check(own_members(was["phases"][i], phase) == own_members(now["phases"][i], phase),
+          "a phase's members of its own changed");
+  }
+}
+
 void open_checked(std::string_view input, bool is_document) {
   const DraftOpen opened = open_track_text(input);
   if (!opened.ok) {
@@ -68,6 +103,7 @@ void open_checked(std::string_view input, bool is_document) {
   for (std::size_t i = 0; i < was_phases.size(); ++i) {
     check_plays_alike(TrackPhase::from_json(was_phases[i]), TrackPhase::from_json(now_phases[i]));
   }
+  check_members_kept(was.text, now.text);
   const auto& was_track = was.document["track"];
   const auto& now_track = now.document["track"];
   check(was_track["name"] == now_track["name"] &&
