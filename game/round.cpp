@@ -61,9 +61,11 @@ const char* round_event_kind_name(RoundEventKind k) {
 
 Round::Round() {
   events_.reserve(EVENT_CAPACITY);
-  // The list the turn filter fills, sized once for the longest it can be, so that it never grows
-  // while playing.
+  // The lists the turn filter and the power fruit's placement fill, sized once for the longest they
+  // can be, so that they never grow while playing.
   scratch_cells_.reserve(MAX_QUEUED_DIRECTIONS + 1);
+  scratch_free_cells_.reserve(BOARD_CELLS);
+  scratch_safe_cells_.reserve(BOARD_CELLS);
 }
 
 // ---- Time ------------------------------------------------------------------------------------
