@@ -98,7 +98,34 @@ bool is_phase_edit(EditKind kind) {
   return kind <= EditKind::SET_PHASE_NAME;
 }
 
+// About the size of the document's text for a phase, and for a draft.
+std::size_t document_bytes(const DraftPhase& p) {
+  constexpr std::size_t MEMBERS = 200;  // the names of the members and their fixed values
+  constexpr std::size_t CELL = 8;       // "[19,29],"
+  return MEMBERS + p.name.size() + p.extra_members.size() +
+         (p.obstacles.size() + p.food_points.size()) * CELL;
+}
+
+std::size_t document_bytes(const TrackDraft& d) {
+  std::size_t bytes =
+      d.name.size() + d.description.size() + d.extra_members.size() + d.track_extra_members.size();
+  for (const DraftPhase& p : d.phases) bytes += document_bytes(p);
+  return bytes;
+}
+
+std::size_t phase_bytes(const DraftPhase& p) {
+  return sizeof(DraftPhase) + p.name.size() + p.extra_members.size() +
+         (p.obstacles.size() + p.food_points.size()) * sizeof(Cell);
+}
+
 }  // namespace
+
+// About the memory a change holds.
+std::size_t TrackEditor::change_bytes(const Change& c) {
+  return sizeof(Change) + phase_bytes(c.before) + phase_bytes(c.after) +
+         c.track_before.name.size() + c.track_before.description.size() +
+         c.track_after.name.size() + c.track_after.description.size();
+}
 
 TrackEditor::TrackEditor() = default;
 
@@ -114,7 +141,10 @@ bool TrackEditor::apply(const Edit& e) {
 
   if (is_phase_edit(e.kind)) {
     if (!phase_named) return false;
-    c.before = phases[static_cast<std::size_t>(e.phase)];
+    DraftPhase& phase = phases[static_cast<std::size_t>(e.phase)];
+    std::string extra = std::move(phase.extra_members);
+    c.before = phase;
+    phase.extra_members = std::move(extra);
     c.after = c.before;
     if (!edit_phase(c.after, e) || c.after == c.before) return false;
   } else {
@@ -125,6 +155,11 @@ bool TrackEditor::apply(const Edit& e) {
         break;
       case EditKind::DUPLICATE_PHASE:
         if (!phase_named || count >= TRACK_MAX_PHASES) return false;
+        // A copy that could never be exported is no copy worth keeping in memory.
+        if (document_bytes(draft_) + document_bytes(phases[static_cast<std::size_t>(e.phase)]) >
+            TRACK_CODE_MAX_BYTES) {
+          return false;
+        }
         c.kind = Change::Kind::INSERT;
         c.index = e.phase + 1;
         c.after = phases[static_cast<std::size_t>(e.phase)];
@@ -173,9 +208,13 @@ void TrackEditor::make(const Change& c, bool forward) {
       draft_.loop_enabled = t.loop_enabled;
       break;
     }
-    case Change::Kind::PHASE:
-      phases[static_cast<std::size_t>(c.index)] = forward ? c.after : c.before;
+    case Change::Kind::PHASE: {
+      DraftPhase& phase = phases[static_cast<std::size_t>(c.index)];
+      std::string extra = std::move(phase.extra_members);
+      phase = forward ? c.after : c.before;
+      phase.extra_members = std::move(extra);
       break;
+    }
     case Change::Kind::INSERT:
       if (forward) {
         phases.insert(at(c.index), c.after);
@@ -206,23 +245,32 @@ void TrackEditor::record(Change c) {
   make(c, true);
   redo_.clear();
   if (stroke_depth_ == 0) {
-    undo_.push_back(Step{std::move(c)});
-    trim_history();
+    Step step;
+    step.changes.push_back(std::move(c));
+    push_undo(std::move(step));
     return;
   }
   // A drag over one phase keeps one change of it: the phase as it was and as it is now.
-  if (!stroke_.empty() && c.kind == Change::Kind::PHASE &&
-      stroke_.back().kind == Change::Kind::PHASE && stroke_.back().index == c.index) {
-    stroke_.back().after = std::move(c.after);
+  auto& changes = stroke_.changes;
+  if (!changes.empty() && c.kind == Change::Kind::PHASE &&
+      changes.back().kind == Change::Kind::PHASE && changes.back().index == c.index) {
+    changes.back().after = std::move(c.after);
     return;
   }
-  stroke_.push_back(std::move(c));
+  changes.push_back(std::move(c));
 }
 
-void TrackEditor::trim_history() {
-  if (undo_.size() > EDITOR_UNDO_LIMIT) {
-    undo_.erase(undo_.begin(), undo_.begin() + (undo_.size() - EDITOR_UNDO_LIMIT));
+void TrackEditor::push_undo(Step step) {
+  step.bytes = 0;
+  for (const Change& c : step.changes) step.bytes += change_bytes(c);
+  undo_bytes_ += step.bytes;
+  undo_.push_back(std::move(step));
+  std::size_t forget = 0;
+  while (undo_.size() - forget > 1 &&
+         (undo_.size() - forget > EDITOR_UNDO_LIMIT || undo_bytes_ > EDITOR_UNDO_BYTES)) {
+    undo_bytes_ -= undo_[forget++].bytes;
   }
+  undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(forget));
 }
 
 void TrackEditor::begin_stroke() {
@@ -237,17 +285,16 @@ void TrackEditor::end_stroke() {
 void TrackEditor::commit_stroke() {
   stroke_depth_ = 0;
   // A phase painted and erased back to what it was is no step.
-  std::erase_if(stroke_, [](const Change& c) {
+  std::erase_if(stroke_.changes, [](const Change& c) {
     return c.kind == Change::Kind::PHASE && c.before == c.after;
   });
-  if (stroke_.empty()) return;
-  undo_.push_back(std::move(stroke_));
-  stroke_.clear();
-  trim_history();
+  Step step = std::move(stroke_);
+  stroke_ = {};
+  if (!step.changes.empty()) push_undo(std::move(step));
 }
 
 bool TrackEditor::can_undo() const {
-  return !undo_.empty() || !stroke_.empty();
+  return !undo_.empty() || !stroke_.changes.empty();
 }
 
 bool TrackEditor::can_redo() const {
@@ -259,7 +306,8 @@ bool TrackEditor::undo() {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
-  for (auto it = step.rbegin(); it != step.rend(); ++it) make(*it, false);
+  undo_bytes_ -= step.bytes;
+  for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) make(*it, false);
   redo_.push_back(std::move(step));
   return true;
 }
@@ -269,7 +317,8 @@ bool TrackEditor::redo() {
   if (redo_.empty()) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  for (const Change& c : step) make(c, true);
+  for (const Change& c : step.changes) make(c, true);
+  undo_bytes_ += step.bytes;
   undo_.push_back(std::move(step));
   return true;
 }
@@ -278,7 +327,8 @@ void TrackEditor::replace(TrackDraft draft) {
   draft_ = std::move(draft);
   undo_.clear();
   redo_.clear();
-  stroke_.clear();
+  undo_bytes_ = 0;
+  stroke_ = {};
   stroke_depth_ = 0;
   ++revision_;
 }

@@ -13,7 +13,8 @@
 //   SET_TARGET       value: 1 or more, or nothing for the game's own level step
 //   SET_PHASE_NAME   text (bytes that are not UTF-8 become U+FFFD, here and in the two below)
 //   ADD_PHASE        phase: the index the new empty phase takes, 0 to the number of phases
-//   DUPLICATE_PHASE  phase: its copy is put right after it
+//   DUPLICATE_PHASE  phase: its copy is put right after it (unless the track would then be too
+//                    large for a code)
 //   DELETE_PHASE     phase (the last phase left is kept)
 //   MOVE_PHASE       phase to the index `number`
 //   SET_TRACK_NAME, SET_DESCRIPTION  text
@@ -65,8 +66,10 @@ struct Edit {
   Cell dir{};
 };
 
-// The most steps undo goes back; older ones are forgotten.
+// The most steps undo goes back, and about the most memory their record may take (the last step
+// is always kept); older steps are forgotten.
 inline constexpr std::size_t EDITOR_UNDO_LIMIT = 1000;
+inline constexpr std::size_t EDITOR_UNDO_BYTES = 64 * 1024 * 1024;
 
 class TrackEditor {
  public:
@@ -96,8 +99,9 @@ class TrackEditor {
     Kind kind = Kind::PHASE;
     int index = 0;  // the phase's index (MOVE: where it was)
     int to = 0;     // MOVE: where it goes
-    // PHASE: the phase before and after; INSERT: `after` is the phase put in; ERASE: `before`
-    // is the phase taken out.
+    // PHASE: the phase before and after, without its members of its own (no edit changes them,
+    // and they may be large); INSERT: `after` is the phase put in; ERASE: `before` is the phase
+    // taken out.
     DraftPhase before, after;
     // TRACK: the track's own fields before and after.
     struct TrackFields {
@@ -107,15 +111,20 @@ class TrackEditor {
     };
     TrackFields track_before, track_after;
   };
-  using Step = std::vector<Change>;
+  struct Step {
+    std::vector<Change> changes;
+    std::size_t bytes = 0;  // about what the changes hold
+  };
   // Makes the change (forward) or unmakes it.
   void make(const Change& change, bool forward);
   void record(Change change);
   void commit_stroke();
-  void trim_history();
+  void push_undo(Step step);
+  static std::size_t change_bytes(const Change& change);
 
   TrackDraft draft_;
   std::vector<Step> undo_, redo_;
+  std::size_t undo_bytes_ = 0;
   Step stroke_;
   int stroke_depth_ = 0;
   int revision_ = 0;

@@ -31,8 +31,8 @@ void EditorWindow::handle_input(const InputEvent& ev) {
   }
   take_field_edits();
   if (editor_.revision() != seen_revision_) refresh();
-  // The cursor shows while the board has the keyboard's focus.
-  redraw_requested_ = true;
+  // The cursor shows while the board has the keyboard's focus, which keys and presses move.
+  if (ev.type == InputType::KEY_PRESS || is_pointer_press(ev)) redraw_requested_ = true;
 }
 
 bool EditorWindow::shortcut(const InputEvent& ev) {

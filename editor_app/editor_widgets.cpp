@@ -5,6 +5,7 @@
 #include "editor_app/editor_window.hpp"
 #include "i18n/format.hpp"
 #include "i18n/track_problem_text.hpp"
+#include "tracks/track_code.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/line_edit.hpp"
@@ -116,6 +117,7 @@ void EditorWindow::build_tools(Column* col) {
 
 void EditorWindow::build_track_fields(Column* col) {
   track_name_field_ = add_field(col, "editor_track_name", "editor_track_name");
+  track_name_field_->set_max_length(TRACK_NAME_MAX_LEN);  // as much as the game keeps
   description_field_ = add_field(col, "editor_description", "editor_description");
   loop_button_ = add_button(col, "editor_loop", "", SIDE_W, &EditorWindow::toggle_loop);
   track_problem_label_ = add_label(col, "", SIDE_W);

@@ -21,11 +21,13 @@ TrackDraft base_draft() {
   a.obstacles = {{1, 1}, {2, 2}};
   a.snake_start = Cell{5, 5};
   a.food_points = {{3, 3}};
+  a.extra_members = R"({"own":"kept through every edit"})";
   DraftPhase b;
   b.name = "B";
   b.snake_start = Cell{6, 6};
   b.target_score = 30;
   b.food_points = {{1, 1}};
+  b.extra_members = R"({"own":2})";
   d.phases = {a, b};
   return d;
 }
@@ -352,6 +354,35 @@ TEST(TrackEditor, ReplaceBeginsANewHistory) {
   EXPECT_GT(editor.revision(), revision);
   EXPECT_FALSE(editor.can_undo());
   EXPECT_FALSE(editor.can_redo());
+}
+
+// A phase carrying megabytes of members of its own: painting it never copies them, a copy of it
+// that no code could carry is refused, and the record of its steps stays within its budget.
+TEST(TrackEditor, LargePhasesKeepTheirMembersAndTheHistoryItsBudget) {
+  const std::size_t big = 4 * 1024 * 1024;
+  TrackDraft draft = base_draft();
+  draft.phases[0].extra_members = R"({"blob":")" + std::string(big, 'x') + R"("})";
+  TrackEditor editor(draft);
+  EXPECT_FALSE(editor.apply({.kind = EditKind::DUPLICATE_PHASE, .phase = 0}));
+  EXPECT_TRUE(editor.apply(paint({7, 7})));
+  EXPECT_EQ(editor.draft().phases[0].extra_members, draft.phases[0].extra_members);
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(editor.draft(), draft);
+
+  // Long descriptions written over one another: each step holds two of them.
+  const std::size_t long_text = 1024 * 1024;
+  const int rounds = 48;
+  for (int i = 0; i < rounds; ++i) {
+    ASSERT_TRUE(editor.apply({.kind = EditKind::SET_DESCRIPTION,
+                              .text = std::string(long_text, static_cast<char>('a' + i % 2))}));
+  }
+  std::size_t undone = 0;
+  while (editor.undo()) ++undone;
+  EXPECT_LE(undone * 2 * long_text, EDITOR_UNDO_BYTES);
+  EXPECT_GT((undone + 2) * 2 * long_text, EDITOR_UNDO_BYTES);
+  // Back to the text written before the oldest step kept (the 48th is "b").
+  const char oldest_before = (rounds - static_cast<int>(undone)) % 2 == 0 ? 'b' : 'a';
+  EXPECT_TRUE(editor.draft().description == std::string(long_text, oldest_before));
 }
 
 TEST(TrackEditor, UndoGoesBackAsFarAsItsLimit) {

@@ -239,6 +239,35 @@ TEST_F(EditorTest, FilesHoldTheCodeOrTheDocument) {
   EXPECT_NE(ed.status().find("missing.txt"), std::string::npos);
 }
 
+class SampleInTheEditor : public EditorTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string whole(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A sample opened from its file and saved again under the same kind of name is the same file;
+// its code copies as the code sample beside it.
+TEST_P(SampleInTheEditor, OpensAndSavesBackTheSameFile) {
+  const std::string name = GetParam();
+  const std::string sample = std::string(VC_SOURCE_DIR) + "/tracks/samples/" + name;
+  fill("editor_file_path", sample);
+  press("editor_open");
+  ASSERT_TRUE(ed.check().exportable) << ed.status();
+  const std::string copy = dir.path() + "/copy" + name.substr(name.rfind('.'));
+  fill("editor_file_path", copy);
+  press("editor_save");
+  EXPECT_EQ(whole(copy), whole(sample));
+  press("editor_copy_code");
+  const std::string code_file = sample.substr(0, sample.rfind('.')) + ".txt";
+  EXPECT_EQ(platform.clipboard + "\n", whole(code_file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleInTheEditor,
+                         ::testing::Values("garden_paths.txt", "spiral_climb.txt", "stone_maze.txt",
+                                           "garden_paths.json", "spiral_climb.json",
+                                           "stone_maze.json"));
+
 TEST_F(EditorTest, TestPlayRunsThePhaseByTheGamesRulesAndEscapeGoesBack) {
   press("editor_test_play");
   EXPECT_FALSE(ed.playing()) << "a phase without a start is not played";
@@ -258,6 +287,15 @@ TEST_F(EditorTest, TestPlayRunsThePhaseByTheGamesRulesAndEscapeGoesBack) {
   ed.fire_due_timers(Round::NO_RESYNC);
   EXPECT_LT(r.snake.front().y, 10);
   EXPECT_EQ(r.snake.front().x, 4);
+  // A swipe to the left past the game's threshold turns it as a key would.
+  pointer(InputType::TOUCH_PRESS, cell_x(10), cell_y(20));
+  pointer(InputType::TOUCH_DRAG, cell_x(10) - SWIPE_THRESHOLD - 5, cell_y(20));
+  pointer(InputType::TOUCH_RELEASE, cell_x(10) - SWIPE_THRESHOLD - 5, cell_y(20));
+  const Cell before = r.snake.front();
+  platform.virtual_now += 0.5;
+  ed.fire_due_timers(Round::NO_RESYNC);
+  EXPECT_EQ(r.snake.front().y, before.y);
+  EXPECT_LT(r.snake.front().x, before.x);
 
   key(Key::ESCAPE);
   EXPECT_FALSE(ed.playing());
