@@ -42,6 +42,8 @@ bool BoardWidget::on_key(const InputEvent& ev) {
     case Key::ENTER:
     case Key::KP_ENTER:
     case Key::DELETE:
+    case Key::ACTIVATE:
+    case Key::ESCAPE:
       return on_board_key(ev);
     case Key::CHARACTER:
       return ev.text == " " && on_board_key(ev);

@@ -25,7 +25,8 @@ class BoardWidget : public Widget {
   // A press on a cell, the cells a drag then crosses, and the release (also off the board).
   std::function<void(Cell)> on_press, on_drag;
   std::function<void()> on_release;
-  // A key the board takes while it has the focus: an arrow, Space or Enter, Delete.
+  // A key the board takes while it has the focus: an arrow, Space or Enter (a gamepad's A),
+  // Delete, and Escape (a gamepad's B), which leaves the board, since its arrows are its own.
   std::function<bool(const InputEvent&)> on_board_key;
 
  private:

@@ -6,6 +6,7 @@
 #include "editor_app/board_widget.hpp"
 #include "editor_app/editor_window.hpp"
 #include "tracks/track_code.hpp"
+#include "ui/widgets/button.hpp"
 #include "ui/widgets/line_edit.hpp"
 #include "ui/widgets/ui_root.hpp"
 
@@ -108,7 +109,11 @@ bool EditorWindow::board_key(const InputEvent& ev) {
     case Key::DELETE:
       edit({.kind = EditKind::CLEAR_CELL, .phase = selected_, .cell = cursor_});
       return true;
-    default:  // Space or Enter
+    case Key::ESCAPE:
+      ui_->focus(tool_buttons_[0]);
+      redraw_requested_ = true;  // the cursor goes with the focus
+      return true;
+    default:  // Space, Enter or a gamepad's A
       ui_->show_focus_ring(true);
       apply_tool_at(cursor_);
       return true;

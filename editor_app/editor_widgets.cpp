@@ -214,19 +214,19 @@ void EditorWindow::build_play_panel() {
 void EditorWindow::refresh_phase_list() {
   const TrackDraft& d = editor_.draft();
   const int count = static_cast<int>(d.phases.size());
-  // One row per phase, built again when the count changes: a button that selects it and its
-  // first problem beside it.
-  if (count != shown_phase_rows_) {
-    while (!phase_list_->children.empty())
-      phase_list_->release_child(phase_list_->children.back().get());
-    for (int i = 0; i < count; ++i) {
-      Row* row = add_row(phase_list_, 8);
-      Button* b = add_button(row, "editor_phase_" + std::to_string(i + 1), "", 170, nullptr);
-      b->on_pressed = [this, i] { select_phase(i); };
-      Label* problem = add_label(row, "", SIDE_W - 178);
-      problem->set_wrap(true);
-    }
-    shown_phase_rows_ = count;
+  // One row per phase: a button that selects it and its first problem beside it. Rows are added
+  // as the list grows and hidden as it shrinks, never destroyed, so that no press or focus held
+  // on one is left pointing at nothing.
+  while (static_cast<int>(phase_list_->children.size()) < count) {
+    const int i = static_cast<int>(phase_list_->children.size());
+    Row* row = add_row(phase_list_, 8);
+    Button* b = add_button(row, "editor_phase_" + std::to_string(i + 1), "", 170, nullptr);
+    b->on_pressed = [this, i] { select_phase(i); };
+    Label* problem = add_label(row, "", SIDE_W - 178);
+    problem->set_wrap(true);
+  }
+  for (std::size_t i = 0; i < phase_list_->children.size(); ++i) {
+    phase_list_->children[i]->set_visible(static_cast<int>(i) < count);
   }
   for (int i = 0; i < count; ++i) {
     Widget* row = phase_list_->children[static_cast<std::size_t>(i)].get();

@@ -210,5 +210,4 @@ class EditorWindow : public LoopApp {
   Button* play_autoplay_button_ = nullptr;
   Button* play_back_button_ = nullptr;
   Button* play_again_button_ = nullptr;
-  int shown_phase_rows_ = -1;
 };

@@ -143,8 +143,13 @@ TEST_F(EditorTest, TheBoardCursorMovesByArrowsAndAppliesTheToolBySpaceAndEnter) 
   EXPECT_EQ(phase(0).obstacles, painted);
   key(Key::DELETE);
   EXPECT_EQ(phase(0).obstacles, std::vector<Cell>(1, start + Cell{2, -1}));
+  key(Key::ACTIVATE);  // a gamepad's A
+  EXPECT_EQ(phase(0).obstacles, (std::vector<Cell>{start + Cell{2, -1}, start + Cell{1, -1}}));
   key(Key::TAB);
   EXPECT_NE(ed.ui().focused(), shown("editor_board")) << "Tab leaves the board";
+  ed.ui().focus(shown("editor_board"));
+  key(Key::ESCAPE);  // a gamepad's B, for players without Tab
+  EXPECT_EQ(ed.ui().focused(), shown("editor_tool_obstacle"));
 }
 
 TEST_F(EditorTest, EachPhaseShowsItsFirstProblemInThePlayersWords) {
