@@ -132,6 +132,11 @@ describe("the track editor in a web browser", () => {
     assert.equal(s.can_undo, false);
     const worker = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
+      // Ready gives the active worker as soon as it activates: its activation may still run.
+      const active = registration.active;
+      while (active.state === "activating") {
+        await new Promise((changed) => active.addEventListener("statechange", changed, { once: true }));
+      }
       const kept = await caches.match("editor.html");
       return { active: registration.active && registration.active.state, controlled: !!navigator.serviceWorker.controller, kept: !!kept };
     });
