@@ -6,8 +6,8 @@ std::string track_file_name(std::string_view track_name, bool document) {
   std::string base;
   for (const char ch : track_name) {
     const auto u = static_cast<unsigned char>(ch);
-    const bool refused = u < 0x20 || u == 0x7f || std::string_view("\\/:*?\"<>|").find(ch) !=
-                                                      std::string_view::npos;
+    const bool refused =
+        u < 0x20 || u == 0x7f || std::string_view("\\/:*?\"<>|").find(ch) != std::string_view::npos;
     base += refused ? '_' : ch;
   }
   // Nor may a name begin or end with a space, or end with a dot.

@@ -158,8 +158,8 @@ TEST_F(PlayerFilesTest, AFileRefusedIsSaidAsOnTheDesktopAndTheTrackStays) {
     std::string said;
   };
   const Refused cases[] = {
-      {"notes.txt", "not a track", track_problem_text(open_track_text("not a track").problem,
-                                                      ed->i18n)},
+      {"notes.txt", "not a track",
+       track_problem_text(open_track_text("not a track").problem, ed->i18n)},
       {"unread.txt", std::nullopt, tr_format(ed->t("editor_open_failed"), "unread.txt")},
       {"huge.json", std::string(TRACK_CODE_MAX_TEXT_BYTES + 1, ' '),
        tr_format(ed->t("editor_open_failed"), "huge.json")},
