@@ -5,6 +5,7 @@
 // and vc-driver with a virtual clock, a given data folder and a clipboard in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@
 #include "core/audio_backend.hpp"
 #include "core/data_file.hpp"
 #include "core/text_field.hpp"
+
+// A file the player picked to open (Platform::pick_file).
+struct PickedFile {
+  std::string name;                    // as the player's system calls it, without its folder
+  std::optional<std::string> content;  // its bytes; none when it could not be read
+};
 
 class Platform {
  public:
@@ -67,4 +74,24 @@ class Platform {
   // one, and leaving for it (once the game's saves are through).
   virtual bool has_editor_page() const { return false; }
   virtual void open_editor_page() {}
+
+  // The player's own files where a program cannot reach them by a path (a web page): a file to
+  // keep is offered to the player (a download), and a file to open is one the player picks in a
+  // chooser. Where this is false the editor saves to and opens a path typed in its field.
+  virtual bool picks_player_files() const { return false; }
+  // Offers `content` to the player as a file named `file_name`; false when it could not be.
+  virtual bool offer_file(const std::string& file_name, const std::string& content) {
+    (void)file_name;
+    (void)content;
+    return false;
+  }
+  // Asks the player for a file to open, of the kinds `accept` names (".txt,.json"). Called within
+  // the press asking for it: a browser shows its chooser only then. The file picked arrives later
+  // through take_picked_file, cut after `max_bytes` + 1 bytes, so a larger one still shows as such.
+  virtual void pick_file(const std::string& accept, std::size_t max_bytes) {
+    (void)accept;
+    (void)max_bytes;
+  }
+  // The file the player picked since the last call, if any.
+  virtual std::optional<PickedFile> take_picked_file() { return std::nullopt; }
 };

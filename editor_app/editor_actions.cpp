@@ -124,33 +124,23 @@ bool EditorWindow::open_clipboard() {
   return true;
 }
 
-bool EditorWindow::save_file() {
-  const std::string path = path_field_->text();
-  if (path.empty()) return false;
+std::optional<std::string> EditorWindow::file_text(bool document) {
   if (!check_.exportable) {
     say(tr_format(t("editor_not_exportable"), first_problem_text()));
-    return false;
+    return std::nullopt;
   }
-  const bool document = ends_with(path, ".json");
-  const std::string text =
-      document ? draft_to_document_text(editor_.draft()) : draft_to_code(editor_.draft()) + "\n";
-  if (!document && text.size() <= 1) {
+  if (document) return draft_to_document_text(editor_.draft());
+  const std::string code = draft_to_code(editor_.draft());
+  if (code.empty()) {
     say(t("err_code_size"));
-    return false;
+    return std::nullopt;
   }
-  if (!write_file_atomic(path, text)) {
-    say(tr_format(t("editor_save_failed"), path));
-    return false;
-  }
-  say(tr_format(t("editor_saved"), path));
-  return true;
+  return code + "\n";
 }
 
-bool EditorWindow::open_file() {
-  const std::string path = path_field_->text();
-  const std::optional<std::string> text = read_whole_file(path);
+bool EditorWindow::open_file_text(const std::string& file, const std::optional<std::string>& text) {
   if (!text || text->size() > TRACK_CODE_MAX_TEXT_BYTES) {
-    say(tr_format(t("editor_open_failed"), path));
+    say(tr_format(t("editor_open_failed"), file));
     return false;
   }
   DraftOpen opened = open_track_text(*text);
@@ -161,8 +151,31 @@ bool EditorWindow::open_file() {
   editor_.replace(std::move(opened.draft));
   selected_ = 0;
   refresh();
-  say(tr_format(t("editor_opened_file"), path));
+  say(tr_format(t("editor_opened_file"), file));
   return true;
+}
+
+bool EditorWindow::save_file() {
+  if (platform.picks_player_files()) return offer_player_file();
+  const std::string path = path_field_->text();
+  if (path.empty()) return false;
+  const std::optional<std::string> text = file_text(ends_with(path, ".json"));
+  if (!text) return false;
+  if (!write_file_atomic(path, *text)) {
+    say(tr_format(t("editor_save_failed"), path));
+    return false;
+  }
+  say(tr_format(t("editor_saved"), path));
+  return true;
+}
+
+bool EditorWindow::open_file() {
+  if (platform.picks_player_files()) {
+    platform.pick_file(".txt,.json", TRACK_CODE_MAX_TEXT_BYTES);
+    return true;
+  }
+  const std::string path = path_field_->text();
+  return open_file_text(path, read_whole_file(path));
 }
 
 // ---- Test play --------------------------------------------------------------------------------

@@ -160,8 +160,16 @@ void EditorWindow::build_share(Column* col) {
   add_button(code, "editor_paste_code", t("editor_paste_code"), 247, nullptr)->on_pressed = [this] {
     open_clipboard();
   };
-  path_field_ = add_field(col, "editor_file_path", "editor_file_path");
-  path_field_->set_text("track.txt");
+  if (platform.picks_player_files()) {
+    // The player picks the file to open, and keeps a saved one where the browser puts it: the
+    // field's place tells what a save gives.
+    file_kind_button_ =
+        add_button(col, "editor_file_kind", "", SIDE_W, &EditorWindow::toggle_file_kind);
+    refresh_file_kind();
+  } else {
+    path_field_ = add_field(col, "editor_file_path", "editor_file_path");
+    path_field_->set_text("track.txt");
+  }
   Row* files = add_row(col, 6);
   add_button(files, "editor_save", t("editor_save"), 247, nullptr)->on_pressed = [this] {
     save_file();

@@ -61,6 +61,7 @@ void EditorWindow::start_up() {
 }
 
 void EditorWindow::fire_due_timers(double resync_after) {
+  open_picked_file();  // a file the player picked arrived since
   if (play_.advance(now(), resync_after)) {
     redraw_requested_ = true;
     refresh_play_hud();

@@ -85,9 +85,15 @@ class EditorWindow : public LoopApp {
   // Opens the code (or document) on the clipboard; false (and the problem said) when it is none.
   bool open_clipboard();
   // Saves to / opens the path in the file field: a ".json" path holds the document, any other
-  // the code on one line. A relative path counts from the current folder.
+  // the code on one line. A relative path counts from the current folder. Where the platform
+  // picks the player's files (a web page) there is no field: a save offers the file, named after
+  // the track, as the kind button chooses; an open asks the player for a file, opened when it
+  // arrives (fire_due_timers).
   bool save_file();
   bool open_file();
+  // The kind of file a save offers where the platform picks the player's files.
+  void toggle_file_kind();
+  bool saves_document() const { return save_document_; }
 
   // ---- Test play ----------------------------------------------------------------------------
   // Plays the selected phase; false (and the phase's problem said) when it does not validate.
@@ -143,6 +149,15 @@ class EditorWindow : public LoopApp {
   // The first problem of the draft in the player's words ("" when it validates).
   std::string first_problem_text() const;
 
+  // The text of a file of the track: the document, or the code on one line; none (and why
+  // said) when the track cannot be shared.
+  std::optional<std::string> file_text(bool document);
+  // Opens a file's text (none: it could not be read), `file` naming it in what is said.
+  bool open_file_text(const std::string& file, const std::optional<std::string>& text);
+  bool offer_player_file();
+  void open_picked_file();
+  void refresh_file_kind();
+
   bool edit(Edit e);
   void board_press(Cell c);
   void board_drag(Cell c);
@@ -186,6 +201,8 @@ class EditorWindow : public LoopApp {
   LineEdit* phase_name_field_ = nullptr;
   LineEdit* target_field_ = nullptr;
   LineEdit* path_field_ = nullptr;
+  Button* file_kind_button_ = nullptr;  // in the file field's place, where there is none
+  bool save_document_ = false;
   Label* track_problem_label_ = nullptr;
   Column* phase_list_ = nullptr;
   Label* status_label_ = nullptr;

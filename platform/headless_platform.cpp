@@ -35,3 +35,22 @@ bool HeadlessPlatform::asset_exists(const std::string& relative) const {
   struct stat st {};
   return ::stat(asset_path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+bool HeadlessPlatform::offer_file(const std::string& file_name, const std::string& content) {
+  if (!player_files || fail_writes) return false;
+  offered_files.emplace_back(file_name, content);
+  return true;
+}
+
+void HeadlessPlatform::pick_file(const std::string& accept, std::size_t max_bytes) {
+  if (!player_files) return;
+  ++picks_asked;
+  pick_accept = accept;
+  pick_max_bytes = max_bytes;
+}
+
+std::optional<PickedFile> HeadlessPlatform::take_picked_file() {
+  std::optional<PickedFile> out;
+  out.swap(picked);
+  return out;
+}

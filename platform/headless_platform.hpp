@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform.hpp"
@@ -35,6 +36,10 @@ class HeadlessPlatform : public Platform {
   RecordingAudio& recording_audio() { return recording_audio_; }
   bool has_editor_page() const override { return editor_page; }
   void open_editor_page() override { ++editor_page_opened; }
+  bool picks_player_files() const override { return player_files; }
+  bool offer_file(const std::string& file_name, const std::string& content) override;
+  void pick_file(const std::string& accept, std::size_t max_bytes) override;
+  std::optional<PickedFile> take_picked_file() override;
 
   const std::string& data_dir() const { return data_dir_; }
 
@@ -52,6 +57,15 @@ class HeadlessPlatform : public Platform {
   // A site with the track editor's page beside the game's, and how often the game left for it.
   bool editor_page = false;
   int editor_page_opened = 0;
+  // Plays a browser's files: a save is offered as a download (kept here, in order, while
+  // `fail_writes` is false), an open asks for a file (the asks counted with the last one's
+  // kinds and size), and the file put in `picked` arrives at the next look.
+  bool player_files = false;
+  std::vector<std::pair<std::string, std::string>> offered_files;  // name, content
+  int picks_asked = 0;
+  std::string pick_accept;
+  std::size_t pick_max_bytes = 0;
+  std::optional<PickedFile> picked;
 
  private:
   std::string data_dir_;

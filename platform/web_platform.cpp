@@ -89,6 +89,18 @@ EM_JS(void, vc_js_set_language, (const char* locale), {
 EM_JS(int, vc_js_sound_runs, (),
       { return Module.vc && Module.vc.soundRuns && Module.vc.soundRuns() ? 1 : 0; });
 
+EM_JS(int, vc_js_can_pick_files, (),
+      { return Module.vc && Module.vc.offerFile && Module.vc.pickFile ? 1 : 0; });
+
+EM_JS(int, vc_js_offer_file, (const char* name, const char* bytes, int size), {
+  if (!Module.vc || !Module.vc.offerFile) return 0;
+  return Module.vc.offerFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+
+EM_JS(void, vc_js_pick_file, (const char* accept, double max_bytes), {
+  if (Module.vc && Module.vc.pickFile) Module.vc.pickFile(UTF8ToString(accept), max_bytes);
+});
+
 // The Ctrl+V that the page held back until the paste event brought the clipboard's text.
 extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_paste_key() {
   SDL_Event ev{};
@@ -126,6 +138,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_text_key(int key) {
 // Under the store's lock, with the store's content of the file just put in the data folder.
 extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_save_shared(const char* name) {
   if (the_platform && name) the_platform->save_shared(name);
+}
+
+// The file the player picked, as the page read it: `ok` 0 when it could not be read.
+extern "C" EMSCRIPTEN_KEEPALIVE void vc_web_file_picked(const char* name, const char* bytes,
+                                                        int size, int ok) {
+  if (!the_platform || !name || size < 0) return;
+  PickedFile file{name, std::nullopt};
+  if (ok && (bytes || size == 0)) file.content = std::string(bytes ? bytes : "", size);
+  the_platform->file_picked(std::move(file));
 }
 
 WebPlatform::WebPlatform() : start_ms_(emscripten_get_now()) {
@@ -308,4 +329,22 @@ void WebPlatform::open_editor_page() {
 
 bool WebPlatform::saving() const {
   return vc_js_saving() != 0;
+}
+
+bool WebPlatform::picks_player_files() const {
+  return vc_js_can_pick_files() != 0;
+}
+
+bool WebPlatform::offer_file(const std::string& file_name, const std::string& content) {
+  return vc_js_offer_file(file_name.c_str(), content.data(), static_cast<int>(content.size())) != 0;
+}
+
+void WebPlatform::pick_file(const std::string& accept, std::size_t max_bytes) {
+  vc_js_pick_file(accept.c_str(), static_cast<double>(max_bytes));
+}
+
+std::optional<PickedFile> WebPlatform::take_picked_file() {
+  std::optional<PickedFile> out;
+  out.swap(picked_);
+  return out;
 }

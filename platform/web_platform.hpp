@@ -33,6 +33,12 @@
 // Copying calls `navigator.clipboard.writeText` within the frame that handles the press asking for
 // it, inside the browser's user-activation window; the copied text also becomes the text a later
 // paste gives, whether or not the browser let the page write.
+//
+// The player's files: a file saved is offered as a download (a Blob behind a link the page
+// clicks), named as the game asks; a file to open is asked for with the page's file input,
+// clicked within the frame that handles the press asking for it (a browser opens its chooser
+// only around a press), and what the player picks is read by the page and comes back through
+// `file_picked`, taken by the game at its next look.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +74,10 @@ class WebPlatform : public Platform {
   bool is_web() const override { return true; }
   bool has_editor_page() const override;
   void open_editor_page() override;
+  bool picks_player_files() const override;
+  bool offer_file(const std::string& file_name, const std::string& content) override;
+  void pick_file(const std::string& accept, std::size_t max_bytes) override;
+  std::optional<PickedFile> take_picked_file() override;
   // The audio context runs (the browser let the sound out).
   bool sound_output_running() const override;
   AudioBackend& audio() override { return sound ? *sound : silent_audio_; }
@@ -95,6 +105,7 @@ class WebPlatform : public Platform {
   void text_element_changed(const TextFieldState& state);
   void text_element_key(Key key);
   void save_shared(const std::string& name);
+  void file_picked(PickedFile file) { picked_ = std::move(file); }
 
   // Whether the asset's file is in the file system now.
   bool asset_ready(const std::string& relative) const;
@@ -121,6 +132,7 @@ class WebPlatform : public Platform {
   std::int32_t last_mark_ = 0;
   std::map<std::int32_t, std::vector<InputEvent>> text_batches_;  // by mark
   std::map<std::string, std::function<void()>> savers_;
-  std::string saving_now_;  // the file saved again under the store's lock, while it is
+  std::string saving_now_;            // the file saved again under the store's lock, while it is
+  std::optional<PickedFile> picked_;  // the file the player picked, until the game takes it
   SilentAudio silent_audio_;
 };

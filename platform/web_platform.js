@@ -18,6 +18,8 @@
 // - The clipboard: the last text the page received (a paste event, a clipboard read started on a
 //   press while a screen pastes from a button, or the game's own copy) is what the game pastes.
 //   Ctrl+V reaches the game after the paste event, a release after the clipboard read.
+// - The player's files: a file the game saves is offered as a download; a file to open is picked
+//   in the browser's chooser, opened from the frame handling the press, and read here.
 // - The browser's own keys (reload, full screen, developer tools) stay the browser's.
 // - The page's language (<html lang>) follows the game's.
 // - The game's loop sleeps while nothing happens (app/web_main.cpp): what changes here for the
@@ -460,6 +462,76 @@ Module.vc = (function () {
         console.warn("velvetcrawl: the browser did not let the page copy:", err);
       });
     }
+  };
+
+  // ---- The player's files ------------------------------------------------------------------
+  // A file to keep: its bytes as a Blob behind a link with a download name, clicked. The link's
+  // address is let go a while later, once the browser has taken the file.
+  vc.offerFile = function (name, bytes) {
+    if (typeof document === "undefined" || typeof Blob === "undefined" || !URL.createObjectURL) return false;
+    try {
+      var type = /\.json$/i.test(name) ? "application/json" : "text/plain";
+      var url = URL.createObjectURL(new Blob([bytes], { type: type + ";charset=utf-8" }));
+      var link = document.createElement("a");
+      link.href = url;
+      link.download = name;
+      link.style.display = "none";
+      document.body.appendChild(link);
+      link.click();
+      document.body.removeChild(link);
+      setTimeout(function () {
+        URL.revokeObjectURL(url);
+      }, 60000);
+      return true;
+    } catch (e) {
+      console.warn("velvetcrawl: the file could not be offered:", e);
+      return false;
+    }
+  };
+  // A file to open: the page's one file input, clicked from the game's handling of the press
+  // (still within the browser's activation of it). The file picked goes to the game, at most
+  // maxBytes + 1 of it (enough to tell it is too large); nothing when the player cancels.
+  var fileInput = null;
+  var pickLimit = 0;
+  function filePicked(name, bytes) {
+    if (!Module._vc_web_file_picked) return;
+    var size = bytes ? bytes.length : 0;
+    var at = size ? _malloc(size) : 0;
+    if (size && !at) bytes = null;
+    if (at) HEAPU8.set(bytes, at);
+    Module.ccall("vc_web_file_picked", null, ["string", "number", "number", "number"],
+      [name, at, bytes ? size : 0, bytes ? 1 : 0]);
+    if (at) _free(at);
+    wakeGame();
+  }
+  vc.pickFile = function (accept, maxBytes) {
+    if (typeof document === "undefined") return;
+    if (!fileInput) {
+      fileInput = document.createElement("input");
+      fileInput.type = "file";
+      fileInput.style.display = "none";
+      fileInput.addEventListener("change", function () {
+        var file = fileInput.files && fileInput.files[0];
+        fileInput.value = ""; // the same file picked again is a change again
+        if (!file) return;
+        file
+          .slice(0, pickLimit + 1)
+          .arrayBuffer()
+          .then(
+            function (buffer) {
+              filePicked(file.name, new Uint8Array(buffer));
+            },
+            function (err) {
+              console.warn("velvetcrawl: " + file.name + " could not be read:", err);
+              filePicked(file.name, null);
+            }
+          );
+      });
+      document.body.appendChild(fileInput);
+    }
+    fileInput.accept = accept;
+    pickLimit = maxBytes;
+    fileInput.click();
   };
 
   // A clipboard read in progress (a promise that never fails), started by a press on a screen

@@ -78,6 +78,8 @@ const std::map<std::string, std::string> ARGUMENTS = {
     {"editor_saved", "s"},
     {"editor_save_failed", "s"},
     {"editor_open_failed", "s"},
+    {"editor_file_kind", "s"},
+    {"editor_downloaded", "s"},
     {"editor_not_exportable", "s"},
     {"editor_play_autoplay", "s"},
     {"editor_play_status", "ddd"},
@@ -144,8 +146,8 @@ const std::vector<std::string> PLAIN = {
     "editor_phase_duplicate", "editor_phase_delete", "editor_phase_up", "editor_phase_down",
     "editor_phase_ok", "editor_phase_name", "editor_target_score", "editor_target_default",
     "editor_copy_code", "editor_paste_code", "editor_file_path", "editor_save", "editor_open",
-    "editor_code_copied", "editor_opened", "editor_play_back", "editor_play_again",
-    "editor_play_hint"};
+    "editor_kind_code", "editor_kind_document", "editor_code_copied", "editor_opened",
+    "editor_play_back", "editor_play_again", "editor_play_hint"};
 
 const std::vector<std::string> LANGUAGES = {"en",    "pt_BR", "fr_FR", "es_ES",
                                             "ru_RU", "ja_JP", "zh_CN"};
@@ -181,7 +183,7 @@ class Catalogue : public testing::Test {
 
 TEST_F(Catalogue, TableHoldsExactlyTheCatalogueKeys) {
   const std::set<std::string> expected = catalogue_keys();
-  ASSERT_EQ(expected.size(), 192u) << "the catalogue in this test lost or doubled a key";
+  ASSERT_EQ(expected.size(), 196u) << "the catalogue in this test lost or doubled a key";
   std::vector<std::string> header = {"key"};
   header.insert(header.end(), LANGUAGES.begin(), LANGUAGES.end());
   EXPECT_EQ(records[0], header);
@@ -216,7 +218,7 @@ TEST_F(Catalogue, EveryTextCarriesExactlyItsPlaceholders) {
 
 TEST_F(Catalogue, EveryKeyLooksUpAndFormatsInEveryLanguage) {
   I18n i18n(TABLE_PATH);
-  ASSERT_EQ(i18n.size(), 192u);
+  ASSERT_EQ(i18n.size(), 196u);
   for (const std::string& language : LANGUAGES) {
     i18n.set_locale(language);
     ASSERT_EQ(i18n.locale, language);

@@ -1,20 +1,22 @@
 // The track editor's page (editor.html) in headless Chromium, as a tablet held sideways with touch
 // (the editor lays out for a wide window): reached from the game's tracks screen, kept by the
 // service worker, a tap paints an obstacle and undo takes it away, a drag paints a stroke that
-// undoes as one, a track made by taps is copied as a code that the game imports, and a reload
-// with the server gone opens the editor again.
+// undoes as one, a track made by taps is copied as a code that the game imports, a sample track's
+// file picked in the browser's chooser opens and saves back as a download of its code or its
+// document, a file that is no track is refused in the editor's words, and a reload with the
+// server gone opens the editor again.
 //
 //   VC_WEB_SITE=build/web/site node --test tests/web/editor.test.mjs
 //
 // The editor's state is read through the functions editor_app/web_main.cpp exports
 // (vc_editor_state, vc_editor_widget_rect, vc_editor_cell_point).
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { CountingProxy, launch, startServer, touchDrag, waitForState as waitForGame } from "./lib.mjs";
+import { CountingProxy, ROOT, launch, startServer, touchDrag, waitForState as waitForGame } from "./lib.mjs";
 import { LOAD_MS, WAIT_MS, openGame, press as pressInGame, toImportScreen } from "./player.mjs";
 
 const TABLET = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -61,6 +63,39 @@ async function cellPoint(x, y) {
   return { x: p[0], y: p[1] };
 }
 
+// A widget's rectangle and text; no rectangle when it is not shown.
+async function widgetRect(id) {
+  await waitFor("the widgets drawn", (s) => s.drawn);
+  return page.evaluate(
+    (wid) => JSON.parse(Module.UTF8ToString(Module.ccall("vc_editor_widget_rect", "number", ["string"], [wid]))),
+    id
+  );
+}
+
+// A text of the string table in English (a quoted field may hold commas).
+function english(key, arg) {
+  const line = readFileSync(join(ROOT, "locale/i18n.csv"), "utf8").split("\n").find((l) => l.startsWith(key + ","));
+  assert.ok(line, `no text ${key}`);
+  const m = /^[^,]*,(?:"((?:[^"]|"")*)"|([^,]*))/.exec(line);
+  const text = m[1] !== undefined ? m[1].replace(/""/g, '"') : m[2];
+  return arg === undefined ? text : text.replace("%s", arg);
+}
+
+// The file chooser that a tap on the widget opens, answered with the file at `path`.
+async function pickFile(id, path) {
+  const chooser = page.waitForEvent("filechooser", { timeout: WAIT_MS });
+  await tapWidget(id);
+  await (await chooser).setFiles(path);
+}
+
+// The download that a tap on the widget starts: its name and its text.
+async function downloadFrom(id) {
+  const started = page.waitForEvent("download", { timeout: WAIT_MS });
+  await tapWidget(id);
+  const download = await started;
+  return { name: download.suggestedFilename(), text: readFileSync(await download.path(), "utf8") };
+}
+
 const tap = async (p) => page.touchscreen.tap(p.x, p.y);
 const tapWidget = async (id) => tap(await widgetCentre(id));
 const obstacles = (s) => s.phases[s.selected].obstacles;
@@ -97,6 +132,11 @@ describe("the track editor in a web browser", () => {
     assert.equal(s.can_undo, false);
     const worker = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
+      // Ready gives the active worker as soon as it activates: its activation may still run.
+      const active = registration.active;
+      while (active.state === "activating") {
+        await new Promise((changed) => active.addEventListener("statechange", changed, { once: true }));
+      }
       const kept = await caches.match("editor.html");
       return { active: registration.active && registration.active.state, controlled: !!navigator.serviceWorker.controller, kept: !!kept };
     });
@@ -145,6 +185,36 @@ describe("the track editor in a web browser", () => {
     const imported = await waitForGame(page, "the track imported", (s) => s.tracks.includes("Tapped") && !s.saving, WAIT_MS);
     assert.deepEqual(imported.tracks, ["Tapped"]);
     await page.goto(origin + "/editor.html", { waitUntil: "commit", timeout: LOAD_MS });
+  });
+
+  it("opens a file the player picks and saves it back as a download of its code or its document", async () => {
+    await waitFor("the editor's first frame", (st) => st.presented > 0, LOAD_MS);
+    assert.equal((await widgetRect("editor_file_path")).css, undefined, "no path field in a browser");
+    const samples = join(ROOT, "tracks/samples");
+    const code = readFileSync(join(samples, "garden_paths.txt"), "utf8");
+    const doc = readFileSync(join(samples, "garden_paths.json"), "utf8");
+    const name = JSON.parse(doc).track.name;
+
+    await pickFile("editor_open", join(samples, "garden_paths.txt"));
+    const opened = await waitFor("the track opened", (s) => s.name === name && s.drawn);
+    assert.equal(opened.code, code.trim());
+    assert.equal(opened.status, english("editor_opened_file", "garden_paths.txt"));
+
+    assert.deepEqual(await downloadFrom("editor_save"), { name: `${name}.txt`, text: code });
+    const saved = await waitFor("the save said", (s) => s.status !== opened.status);
+    assert.equal(saved.status, english("editor_downloaded", `${name}.txt`));
+    await tapWidget("editor_file_kind");
+    assert.deepEqual(await downloadFrom("editor_save"), { name: `${name}.json`, text: doc });
+  });
+
+  it("refuses a picked file that holds no track with the editor's words, and keeps the track", async () => {
+    const before = await waitFor("a track shown", (s) => s.code !== "");
+    const notes = join(profile, "notes.txt");
+    writeFileSync(notes, "hello, this is not a track\n");
+    await pickFile("editor_open", notes);
+    const refused = await waitFor("the file refused", (s) => s.status !== before.status);
+    assert.equal(refused.status, english("err_code_invalid"));
+    assert.equal(refused.code, before.code);
   });
 
   it("opens again with the server gone", async () => {
