@@ -45,7 +45,7 @@ set(VC_LINK "${CMAKE_BINARY_DIR}/link")
 set(VC_SITE "${CMAKE_BINARY_DIR}/site")
 add_executable(velvetcrawl app/web_main.cpp app/loop_step.cpp platform/web_platform.cpp platform/web_audio.cpp
   platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp platform/sdl_gamepad.cpp
-  platform/sdl_audio.cpp platform/png_file.cpp)
+  platform/web_mixer_audio.cpp platform/png_file.cpp)
 target_link_libraries(velvetcrawl PRIVATE vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
 set_target_properties(velvetcrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${VC_LINK}")
