@@ -6,6 +6,7 @@
 
 #include "core/platform.hpp"
 #include "platform/sdl_effect_channels.hpp"
+#include "platform/sdl_effect_file.hpp"
 #include "platform/sdl_mp3_stream.hpp"
 #include "platform/sdl_music_streams.hpp"
 
@@ -14,40 +15,6 @@ namespace {
 bool is_mp3(const std::string& path) {
   const std::size_t n = path.size();
   return n >= 4 && SDL_strcasecmp(path.c_str() + n - 4, ".mp3") == 0;
-}
-
-// A WAV file decoded whole and converted to 16-bit samples at the device's rate and channels;
-// empty when it cannot be read.
-std::vector<std::int16_t> load_wav(const std::string& path, const SDL_AudioSpec& device) {
-  SDL_AudioSpec spec{};
-  Uint8* data = nullptr;
-  Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &bytes)) return {};
-  std::vector<std::int16_t> samples;
-  if (spec.format == AUDIO_S16SYS && spec.freq == device.freq && spec.channels == 1) {
-    // The effects as they are made, 16-bit mono at the device's rate: each sample sent to every
-    // output channel as it is (SDL's converter goes through floats and scales them by 32767/32768).
-    const auto* mono = reinterpret_cast<const std::int16_t*>(data);
-    const std::size_t frames = bytes / sizeof(std::int16_t);
-    samples.reserve(frames * device.channels);
-    for (std::size_t i = 0; i < frames; ++i)
-      samples.insert(samples.end(), device.channels, mono[i]);
-    SDL_FreeWAV(data);
-    return samples;
-  }
-  SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                                device.channels, device.freq);
-  if (convert && SDL_AudioStreamPut(convert, data, static_cast<int>(bytes)) == 0 &&
-      SDL_AudioStreamFlush(convert) == 0) {
-    const int frame = static_cast<int>(sizeof(std::int16_t)) * device.channels;
-    samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(convert) / frame * frame) /
-                   sizeof(std::int16_t));
-    const int want = static_cast<int>(samples.size() * sizeof(std::int16_t));
-    if (SDL_AudioStreamGet(convert, samples.data(), want) != want) samples.clear();
-  }
-  SDL_FreeAudioStream(convert);
-  SDL_FreeWAV(data);
-  return samples;
 }
 
 }  // namespace
@@ -96,7 +63,7 @@ int SdlAudio::load_sound(const std::string& asset) {
     if (!Mp3Stream::decodes_file(path.c_str())) return -1;
     sound.file = path;
   } else {
-    sound.samples = load_wav(path, spec_);
+    sound.samples = load_effect(path.c_str(), spec_.freq, spec_.channels);
     if (sound.samples.empty()) return -1;
   }
   // The effects' samples stay where they are as the list grows: a channel keeps pointing at them.
