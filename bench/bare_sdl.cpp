@@ -8,7 +8,6 @@
 //                             closed or the process ended (the steady memory figure); with
 //                             --font-audio too, the line of text is drawn in every frame
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
 
@@ -18,6 +17,11 @@
 #include "bench/window_setup.hpp"
 
 namespace {
+// The device's callback: silence, as the game's plays when nothing sounds.
+void SDLCALL silence(void*, Uint8* stream, int len) {
+  std::memset(stream, 0, std::size_t(len));
+}
+
 // The files the game's text system tries first: Noto Sans CJK (its Simplified Chinese face), then
 // DejaVu Sans.
 constexpr const char* NOTO_CJK_FILE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -35,11 +39,21 @@ int main(int argc, char** argv) {
   if (!w.open("bench_bare_sdl")) return 1;
   SDL_Texture* text = nullptr;
   if (font_audio) {
+    // The sound device as the game opens it (platform/sdl_audio.cpp).
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = silence;
+    SDL_AudioDeviceID device = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        (device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) == 0) {
       std::fprintf(stderr, "bench_bare_sdl: no sound device: %s\n", SDL_GetError());
       return 1;
     }
+    SDL_PauseAudioDevice(device, 0);
     if (TTF_Init() != 0) return 1;
     TTF_Font* font = TTF_OpenFontIndex(NOTO_CJK_FILE, 48, NOTO_CJK_CHINESE_INDEX);
     if (!font) font = TTF_OpenFont(DEJAVU_FILE, 48);

@@ -1,7 +1,7 @@
 // The sound device as the game uses it: decoded sounds played on numbered channels, each with its
 // own volume. The game's mixer (buses, players, fades) computes every channel's volume itself.
 //
-// The SDL backend plays through SDL2_mixer, or stays silent when no device opens; the recording
+// The SDL backend mixes on SDL's audio device, or stays silent when no device opens; the recording
 // backend of the headless platform plays nothing and remembers what it was asked.
 #pragma once
 

@@ -5,12 +5,14 @@ set -euo pipefail
 
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libmpg123-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libmpg123-dev
   libfontconfig-dev libunibreak-dev nlohmann-json3-dev libfmt-dev zlib1g-dev libpng-dev
   fonts-noto-cjk fonts-dejavu-core python3-fonttools
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # SDL_mixer's decoder, the tests' reference for the streamed music.
+  libsdl2-mixer-dev
   xvfb xauth xdotool x11-utils imagemagick python3 sox libsox-fmt-mp3
   # The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
   clang libclang-rt-14-dev

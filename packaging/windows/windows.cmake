@@ -13,7 +13,6 @@ find_package(Threads REQUIRED)  # HarfBuzz's exported target names it
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(mpg123 CONFIG REQUIRED)
 set(ZLIB_ROOT "${VC_WIN_PREFIX}")
 set(ZLIB_USE_STATIC_LIBS ON)
@@ -40,7 +39,7 @@ target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
 file(GLOB VC_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl_*.cpp)
 add_library(vc_sdl STATIC ${VC_SDL_SOURCES} platform/desktop_start_win.cpp platform/png_file.cpp)
 target_link_libraries(vc_sdl PUBLIC vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
-  SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static MPG123::libmpg123)
+  SDL2_ttf::SDL2_ttf-static MPG123::libmpg123)
 
 # The fonts beside the .exe: Windows has no fontconfig. Noto Sans CJK's two faces cut down to
 # the string table's characters as for the web, but with their hinting and layout tables, so

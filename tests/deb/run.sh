@@ -33,9 +33,13 @@ grep -v 'running with root privileges' "$E2E_TMP/lintian.log" || true
 [ "$(dpkg-deb -f "$DEB" Package)" = velvetcrawl ] || fail "the package is not named velvetcrawl"
 [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "the package's version is not $VERSION"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libsdl2-mixer-2.0-0 libmpg123-0 \
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libmpg123-0 \
   libunibreak libfontconfig1 zlib1g libc6 fonts-noto-cjk fonts-dejavu-core; do
   [[ "$DEPENDS" == *"$lib"* ]] || fail "the package does not depend on $lib: $DEPENDS"
+done
+# The game mixes its sound itself and reads its icons with libpng.
+for lib in libsdl2-mixer libsdl2-image; do
+  [[ "$DEPENDS" != *"$lib"* ]] || fail "the package still depends on $lib: $DEPENDS"
 done
 # Every dependency is to be had: apt would install the package here as it is.
 apt-get install --simulate -qq "$DEB" >"$E2E_TMP/apt.log" 2>&1 ||

@@ -1,6 +1,7 @@
 // The real sound device on SDL's dummy driver (it mixes, but plays nowhere): music starts at once
 // from its compressed file, effects are decoded on load, and what cannot be decoded is not
-// loaded. The streamed music sounds like SDL_mixer's own decoding of the same file.
+// loaded. The streamed music sounds like another decoder's (SDL_mixer's) decoding of the same
+// file.
 #include "platform/sdl_audio.hpp"
 
 #include <SDL.h>
@@ -46,9 +47,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeTheMixersOwnDecoding) {
-  std::unique_ptr<SdlAudio> device = SdlAudio::open(*platform_);
-  ASSERT_NE(device, nullptr) << SDL_GetError();
+TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeAnotherDecoders) {
+  // SDL_mixer decodes only for a device of its own, at the same format as the game's.
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
   for (const char* track : {"assets/music/MainTheme.mp3", "assets/music/CatchTheMouse-02.mp3"}) {
     SCOPED_TRACE(track);
     const std::string path = platform_->asset_path(track);
@@ -72,6 +73,7 @@ TEST_F(SdlAudioTest, TheStreamedMusicSoundsLikeTheMixersOwnDecoding) {
     }
     Mix_FreeChunk(theirs);
   }
+  Mix_CloseAudio();
 }
 
 TEST_F(SdlAudioTest, WhatIsNotAnMp3DoesNotDecode) {
@@ -111,9 +113,8 @@ TEST_F(SdlAudioTest, MusicAndEffectsStartAtOnce) {
   EXPECT_TRUE(device->playing(0));
   // A channel given an effect after a track plays the effect alone.
   device->play(0, eat, false);
-  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_TRUE(device->playing(0));
   device->play(3, eat, false);
-  EXPECT_EQ(Mix_Playing(3), 1);
   EXPECT_TRUE(device->playing(3));
   device->stop(0);
   EXPECT_FALSE(device->playing(0));

@@ -80,7 +80,7 @@ for f in NotoSansCJK-SC-subset.otf NotoSansCJK-JP-subset.otf DejaVuSans.ttf; do
 done
 # A licence for the game, each library linked in, each font and the compiler's runtime.
 for l in velvetcrawl zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image \
-  libsdl2-mixer mpg123 libunibreak fmt nlohmann-json fonts-noto-cjk fonts-dejavu \
+  mpg123 libunibreak fmt nlohmann-json fonts-noto-cjk fonts-dejavu \
   mingw-w64-runtime gcc-runtime; do
   [ -s "$GAME_DIR/licences/$l.txt" ] || fail "no licence for $l in the zip"
 done

@@ -1,0 +1,44 @@
+#include "platform/sdl_effect_file.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+std::vector<std::int16_t> load_effect(const char* path, int rate, int channels) {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &spec, &data, &bytes)) return {};
+  std::vector<std::int16_t> samples;
+  if (spec.format == AUDIO_S16SYS && spec.freq == rate && spec.channels == 1) {
+    // The effects as they are made, 16-bit mono at the device's rate: each sample sent to every
+    // output channel as it is (SDL's converter goes through floats and scales them by 32767/32768).
+    const auto* mono = reinterpret_cast<const std::int16_t*>(data);
+    const std::size_t frames = bytes / sizeof(std::int16_t);
+    samples.reserve(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i)
+      samples.insert(samples.end(), static_cast<std::size_t>(channels), mono[i]);
+    SDL_FreeWAV(data);
+    return samples;
+  }
+  // SDL_AudioCVT converts the whole at once; SDL's audio stream, flushed, gives back only part
+  // of a resampled sound.
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(channels), rate) >= 0 &&
+      bytes > 0 && bytes <= static_cast<Uint32>(SDL_MAX_SINT32 / std::max(cvt.len_mult, 1))) {
+    std::vector<Uint8> work(static_cast<std::size_t>(bytes) *
+                            static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, bytes);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) == 0) {
+      const std::size_t frame = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
+      samples.resize(static_cast<std::size_t>(cvt.len_cvt) / frame * frame / sizeof(std::int16_t));
+      std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    }
+  }
+  SDL_FreeWAV(data);
+  return samples;
+}
