@@ -155,6 +155,8 @@ void Main::_build_ui() {
   score_label = score_row->add<Label>("", 42);
   score_label->id = "score_label";
   score_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
+  hud_effect_pattern_.reserve(HUD_TEXT_BYTES);  // the patterns and words the HUD texts format
+  hud_effect_word_.reserve(HUD_TEXT_BYTES);
 
   door_status_row = layer.add<Row>(10);
   door_status_row->id = "door_status_row";
