@@ -406,7 +406,8 @@ class Main : public LoopApp {
     std::array<Entry, 8> recent;
     std::size_t next = 0;
   };
-  // The effect countdown's pattern and word, looked up into storage that is kept.
+  // The pattern and word of a HUD text (a countdown, the door's side, the level), looked up into
+  // storage that is kept.
   std::string hud_effect_pattern_, hud_effect_word_;
   // Shows the text for `key` in `label`, formatting it only when it is not among the recent ones;
   // with `show` false, only makes sure it is among them.

@@ -21,6 +21,7 @@ void Round::_spawn_level_obstacles() {
     return;
   }
   if (!options.levels_enabled) return;
+  obstacles.reserve(LEVEL_OBSTACLE_MAX_COUNT);  // once: a later level's obstacles fit as they are
   const int count =
       std::min(LEVEL_OBSTACLE_BASE_COUNT + (current_level - 1) * LEVEL_OBSTACLE_PER_LEVEL,
                LEVEL_OBSTACLE_MAX_COUNT);

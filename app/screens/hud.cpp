@@ -61,6 +61,11 @@ void Main::_prepare_effect_icons(TextMetrics* m) {
   }
   hud_effect_icon_asset_.reserve(longest);
   if (effect_status_icon) effect_status_icon->reserve_asset(longest);
+  // The door's icon too, which first shows when a door opens.
+  double w = 0, h = 0;
+  if (m && door_status_icon && !door_status_icon->asset().empty()) {
+    m->image_size(door_status_icon->asset(), w, h);
+  }
 }
 
 void Main::_apply_layout() {
@@ -218,8 +223,9 @@ void Main::_update_score_label() {
   if (!ui) return;
   _sync_round();  // the level and door texts follow the options and the track as they are now
   const bool desktop = layout_mode == LayoutMode::DESKTOP;
-  _set_hud_text(hud_score_memo_, score_label, {round().score, desktop}, [&] {
-    return desktop ? tr_format(t("hud_score"), round().score) : tr_format("%d", round().score);
+  _set_hud_text(hud_score_memo_, score_label, {round().score, desktop}, [&](std::string& out) {
+    i18n.t_into(hud_effect_pattern_, "hud_score");
+    tr_format_into(out, desktop ? std::string_view(hud_effect_pattern_) : "%d", round().score);
   });
 
   // What the level text is made of (_level_text): the level, or the track's phase and its name.
@@ -238,12 +244,23 @@ void Main::_update_score_label() {
   }
   const bool levels = options.levels_enabled || active_track != nullptr;
   const bool left = round().door_exit_dir.x < 0;
-  auto door_text = [&] {
-    return tr_format(t("door_open"), t(left ? "door_side_left" : "door_side_right"));
+  // Both texts format into the memo's own storage, a level's number as well as the door's side.
+  auto door_text = [&](std::string& out) {
+    i18n.t_into(hud_effect_pattern_, "door_open");
+    i18n.t_into(hud_effect_word_, left ? "door_side_left" : "door_side_right");
+    tr_format_into(out, hud_effect_pattern_, hud_effect_word_);
+  };
+  auto level_text = [&](std::string& out) {
+    if (active_track) {
+      out = _level_text();
+      return;
+    }
+    i18n.t_into(hud_effect_pattern_, "level_number");
+    tr_format_into(out, hud_effect_pattern_, round().current_level);
   };
   if (!desktop) {
     level_row->set_visible(options.levels_enabled || active_track != nullptr);
-    _set_hud_text(hud_level_memo_, level_label, level_key, [&] { return _level_text(); });
+    _set_hud_text(hud_level_memo_, level_label, level_key, level_text);
     _set_door_msg_visible(levels && round().door_open);
     if (round().door_open) _set_hud_text(hud_door_memo_, door_status_label, {1, left}, door_text);
   } else {
@@ -255,7 +272,7 @@ void Main::_update_score_label() {
       } else {
         std::array<std::int64_t, 6> key = level_key;
         key[5] = 2;  // the level text, not the door's
-        _set_hud_text(hud_door_memo_, door_status_label, key, [&] { return _level_text(); });
+        _set_hud_text(hud_door_memo_, door_status_label, key, level_text);
       }
     }
   }

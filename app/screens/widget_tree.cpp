@@ -57,6 +57,10 @@ Column* add_content_column(Panel* panel, double block_w, double spacing) {
   return c;
 }
 
+// What a HUD label holds at most (a score, a countdown, the door's side): their storage is taken
+// when the HUD is built, so that the texts changing during a game allocate nothing.
+constexpr std::size_t HUD_TEXT_LINES = 2;
+constexpr std::size_t HUD_TEXT_BYTES = 64;
 }  // namespace
 
 const std::string& Main::_icon(const std::string& name) {
@@ -150,6 +154,9 @@ void Main::_build_ui() {
   score_row->id = "score_row";
   score_label = score_row->add<Label>("", 42);
   score_label->id = "score_label";
+  score_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
+  hud_effect_pattern_.reserve(HUD_TEXT_BYTES);  // the patterns and words the HUD texts format
+  hud_effect_word_.reserve(HUD_TEXT_BYTES);
 
   door_status_row = layer.add<Row>(10);
   door_status_row->id = "door_status_row";
@@ -158,6 +165,7 @@ void Main::_build_ui() {
   door_status_icon->set_min_size({28, 28});
   door_status_label = door_status_row->add<Label>("", 26);
   door_status_label->id = "door_status_label";
+  door_status_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
 
   effect_status_row = layer.add<Row>(10);
   effect_status_row->id = "effect_status_row";
@@ -167,6 +175,7 @@ void Main::_build_ui() {
   _prepare_effect_icons(nullptr);
   effect_status_label = effect_status_row->add<Label>("", 26);
   effect_status_label->id = "effect_status_label";
+  effect_status_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
 
   line2_left_row = layer.add<Row>(10);
   line2_left_row->id = "line2_left_row";
@@ -175,12 +184,14 @@ void Main::_build_ui() {
   level_row->id = "level_row";
   level_label = level_row->add<Label>("", 26);
   level_label->id = "level_label";
+  level_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
 
   speed_row = layer.add<Row>(10);
   speed_row->id = "speed_row";
   speed_row->add<Image>(_icon("lightning"))->set_min_size({20, 20});
   speed_label = speed_row->add<Label>("", 30);
   speed_label->id = "speed_label";
+  speed_label->reserve(HUD_TEXT_LINES, HUD_TEXT_BYTES);
 
   autoplay_row = layer.add<Row>(10);
   autoplay_row->id = "autoplay_row";

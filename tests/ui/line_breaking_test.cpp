@@ -246,6 +246,47 @@ TEST(LineBreaking, LabelsDrawBalancedLinesAndHangingIndents) {
   EXPECT_DOUBLE_EQ(texts[3].a, list->rect.x + 2 * NARROW);
 }
 
+// A label set to a shorter text and back draws the lines of the text it has, its earlier lines'
+// storage being kept (no string of a line set again moves), and takes the height of those lines.
+TEST(LineBreaking, ALabelSetAgainDrawsItsOwnLinesInTheStorageItHad) {
+  UiRoot root;
+  root.set_size(720, 1280);
+  Label* label = root.layer().add<Label>("", SIZE);
+  label->set_wrap(true);
+  label->set_min_size({200, 0});
+  HeadlessMetrics metrics;
+  auto drawn = [&](const std::string& text) {
+    label->set_text(text);
+    root.layout_if_needed(metrics);
+    RecordingCanvas canvas;
+    root.draw(canvas);
+    Lines texts;
+    for (const auto& op : canvas.ops()) {
+      if (op.kind == RecordingCanvas::Op::TEXT) texts.push_back(op.text);
+    }
+    return texts;
+  };
+  const std::string three = "You made the level top 10 of the wide snakes";
+  ASSERT_EQ(drawn(three), (Lines{"You made the level", "top 10 of the wide", "snakes"}));
+  const double three_high = label->measure(metrics, 200).h;
+  EXPECT_EQ(drawn("Door open"), (Lines{"Door open"}));
+  EXPECT_DOUBLE_EQ(label->measure(metrics, 200).h, three_high / 3);
+  EXPECT_EQ(drawn(""), Lines{});
+  EXPECT_EQ(drawn(three), (Lines{"You made the level", "top 10 of the wide", "snakes"}));
+
+  // The same below the label: lines laid out again keep their strings.
+  Lines lines;
+  std::vector<double> indents;
+  ASSERT_EQ(lay_out_text_kept(metrics, three, SIZE, 200, "en", LEFT, lines, indents), 3u);
+  const char* second = lines[1].data();
+  EXPECT_EQ(lay_out_text_kept(metrics, "Door open", SIZE, 200, "en", LEFT, lines, indents), 1u);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(indents.size(), 1u);
+  EXPECT_EQ(lay_out_text_kept(metrics, three, SIZE, 200, "en", LEFT, lines, indents), 3u);
+  EXPECT_EQ(lines[1], "top 10 of the wide");
+  EXPECT_EQ(lines[1].data(), second);
+}
+
 // Metrics that count the measurements.
 class CountingMetrics : public HeadlessMetrics {
  public:

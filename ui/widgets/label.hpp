@@ -30,6 +30,10 @@ class Label : public Widget {
   // size, when it then fits on one line.
   void set_wrap_width(double width, int smallest = 0);
 
+  // Storage for texts of up to `bytes` bytes in up to `lines` lines, taken now, so that a label
+  // whose text keeps changing (a score) allocates nothing when one is set and laid out.
+  void reserve(std::size_t lines, std::size_t bytes);
+
   Size measure(TextMetrics& m, double avail_w) override;
   void arrange(TextMetrics& m, const Rect& r) override;
   void draw(Canvas& c) override;
@@ -43,7 +47,8 @@ class Label : public Widget {
   static void set_language(const std::string& lang);
 
  private:
-  const std::vector<std::string>& lines(TextMetrics& m, double width);
+  // Lays the lines out when needed; returns how many there are.
+  std::size_t lines(TextMetrics& m, double width);
   std::string text_;
   int font_size_ = 24;
   bool wrap_ = false;
@@ -51,8 +56,10 @@ class Label : public Widget {
   int smallest_size_ = 0;
   int shown_size_ = 24;  // the font size the lines are set in
   // The lines for the last width and alignment asked, kept until the text, size, width or
-  // alignment changes; each with its indent and its width.
+  // alignment changes; each with its indent and its width. The first line_count_ are the text's:
+  // the list never shrinks, so that a text set again lays out into the storage it had.
   std::vector<std::string> lines_;
+  std::size_t line_count_ = 0;
   double lines_width_ = -1;
   Align lines_align_ = Align::BEGIN;
   bool lines_valid_ = false;

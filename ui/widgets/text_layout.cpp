@@ -127,8 +127,19 @@ bool is_runt(std::string_view text, const std::vector<std::size_t>& starts, std:
   return chars <= 2;
 }
 
-// What laying out keeps between texts, so that laying out again allocates nothing.
+// What laying out keeps between texts, so that laying out again allocates nothing. Its storage
+// is reserved at once for the texts of the game's own screens and HUD, so that a longer one than
+// any before does not make it grow in the middle of a game.
+constexpr std::size_t SCRATCH_RESERVED = 1024;
 struct Scratch {
+  Scratch() {
+    shown.reserve(SCRATCH_RESERVED);
+    brks.reserve(SCRATCH_RESERVED);
+    starts.reserve(SCRATCH_RESERVED + 1);
+    ends.reserve(MAX_LINE_CHARS + 1);
+    line_ends.reserve(MAX_BALANCED_LINES + 1);
+    trial.reserve(MAX_BALANCED_LINES + 2);
+  }
   std::string shown;
   std::vector<char> brks;
   std::vector<std::size_t> starts;     // the byte offset of every character, then the size
@@ -159,9 +170,11 @@ constexpr double BALANCE_PRECISION = 0.5;
 // A hanging indent wider than this part of the width would leave too little for the text.
 constexpr double MAX_INDENT_SHARE = 1.0 / 3.0;
 
-void lay_out(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
-             const std::string& lang, const TextStyle& style, std::vector<std::string>& lines,
-             std::vector<double>& indents, ShownPart part) {
+// Lays the lines out into the first entries of `lines`, which never shrinks (its later strings
+// keep their storage for longer texts), and returns how many they are.
+std::size_t lay_out(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
+                    const std::string& lang, const TextStyle& style,
+                    std::vector<std::string>& lines, std::vector<double>& indents, ShownPart part) {
   static std::once_flag once;
   std::call_once(once, [] { init_linebreak(); });
 
@@ -174,10 +187,7 @@ void lay_out(TextMetrics& metrics, std::string_view text, int font_size, double 
     set_line(lines, count, line, ellipsis);
     indents.push_back(indent);
   };
-  if (shown.empty()) {
-    lines.clear();
-    return;
-  }
+  if (shown.empty()) return 0;
 
   sc.starts.clear();
   bool must_break = false;
@@ -201,8 +211,7 @@ void lay_out(TextMetrics& metrics, std::string_view text, int font_size, double 
       while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     }
     add_line(line, 0, n > MAX_LINE_CHARS);
-    lines.resize(count);
-    return;
+    return count;
   }
 
   sc.brks.resize(shown.size());
@@ -315,7 +324,7 @@ void lay_out(TextMetrics& metrics, std::string_view text, int font_size, double 
   }
   // A text ending in a line break ends with an empty line.
   if (shown.back() == '\n') add_line({});
-  lines.resize(count);
+  return count;
 }
 
 }  // namespace
@@ -344,13 +353,21 @@ void shown_line(std::string_view text, std::string& out) {
 
 void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
                   const std::string& lang, std::vector<std::string>& lines, ShownPart part) {
-  lay_out(metrics, text, font_size, max_width, lang, {}, lines, scratch().indents, part);
+  lines.resize(
+      lay_out(metrics, text, font_size, max_width, lang, {}, lines, scratch().indents, part));
 }
 
 void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
                   const std::string& lang, const TextStyle& style, std::vector<std::string>& lines,
                   std::vector<double>& indents, ShownPart part) {
-  lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, part);
+  lines.resize(lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, part));
+}
+
+std::size_t lay_out_text_kept(TextMetrics& metrics, std::string_view text, int font_size,
+                              double max_width, const std::string& lang, const TextStyle& style,
+                              std::vector<std::string>& lines, std::vector<double>& indents,
+                              ShownPart part) {
+  return lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, part);
 }
 
 std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
@@ -358,6 +375,7 @@ std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, 
                                    const TextStyle& style) {
   std::vector<std::string> lines;
   std::vector<double> indents;
-  lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, ShownPart::START);
+  lines.resize(
+      lay_out(metrics, text, font_size, max_width, lang, style, lines, indents, ShownPart::START));
   return lines;
 }

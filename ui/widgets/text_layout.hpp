@@ -71,6 +71,13 @@ void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, do
 void lay_out_text(TextMetrics& metrics, std::string_view text, int font_size, double max_width,
                   const std::string& lang, const TextStyle& style, std::vector<std::string>& lines,
                   std::vector<double>& indents, ShownPart part = ShownPart::START);
+// The same into storage that is kept from text to text: `lines` never shrinks, so that its
+// strings keep their storage for later texts. The text's lines are the first ones, as many as
+// returned; `indents` holds exactly as many.
+std::size_t lay_out_text_kept(TextMetrics& metrics, std::string_view text, int font_size,
+                              double max_width, const std::string& lang, const TextStyle& style,
+                              std::vector<std::string>& lines, std::vector<double>& indents,
+                              ShownPart part = ShownPart::START);
 // The same lines, as a new list.
 std::vector<std::string> wrap_text(TextMetrics& metrics, std::string_view text, int font_size,
                                    double max_width, const std::string& lang,
