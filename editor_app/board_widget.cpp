@@ -1,6 +1,8 @@
 #include "editor_app/board_widget.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "game/constants.hpp"
 
@@ -22,7 +24,19 @@ bool BoardWidget::on_pointer(const InputEvent& ev) {
     if (last_ && on_press) on_press(*last_);
   } else if (is_pointer_move(ev) && pressing_) {
     const std::optional<Cell> c = cell_at(ev.x, ev.y);
-    if (c && c != last_ && on_drag) on_drag(*c);
+    if (c && c != last_ && on_drag) {
+      // A quick drag reports positions cells apart: every cell on the way between them is
+      // crossed too, so that a stroke leaves no gaps.
+      if (last_) {
+        const int dx = c->x - last_->x, dy = c->y - last_->y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 1; i < steps; ++i) {
+          on_drag({last_->x + static_cast<int>(std::lround(static_cast<double>(dx) * i / steps)),
+                   last_->y + static_cast<int>(std::lround(static_cast<double>(dy) * i / steps))});
+        }
+      }
+      on_drag(*c);
+    }
     if (c) last_ = c;
   } else if (is_pointer_release(ev) && pressing_) {
     pressing_ = false;

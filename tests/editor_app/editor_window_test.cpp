@@ -108,6 +108,14 @@ TEST_F(EditorTest, ADragPaintsEveryCellItCrossesAndUndoesAsOneStep) {
   EXPECT_EQ(phase(0).obstacles.size(), 2u) << "Ctrl+Shift+Z redoes too";
 }
 
+TEST_F(EditorTest, AQuickDragPaintsTheCellsBetweenTheReportedOnes) {
+  // A fast pointer is reported cells apart: along a row, then slanting.
+  drag({{2, 5}, {7, 5}, {9, 9}});
+  EXPECT_EQ(phase(0).obstacles,
+            (std::vector<Cell>{
+                {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 6}, {8, 7}, {9, 8}, {9, 9}}));
+}
+
 TEST_F(EditorTest, TheToolsActOnTheCellPressed) {
   press("editor_tool_fruit");
   drag({{1, 1}, {2, 1}, {1, 1}});  // a cell crossed twice in one drag turns over once
