@@ -5,14 +5,7 @@
 
 void Main::_sync_round() {
   RoundOptions& o = round_.options;
-  o.food_count = options.food_count;
-  o.max_speed_mps = options.max_speed_mps;
-  o.assisted_gameplay_enabled = options.assisted_gameplay_enabled;
-  o.power_fruits_enabled = options.power_fruits_enabled;
-  o.wide_fruit_enabled = options.wide_fruit_enabled;
-  o.rotten_fruits_enabled = options.rotten_fruits_enabled;
-  o.mouse_hunt_enabled = options.mouse_hunt_enabled;
-  o.levels_enabled = options.levels_enabled;
+  options.copy_into(o);
   o.debug_test_mode = debug_test_mode;
   o.auto_play = auto_play;
   if (round_.active_track != active_track) round_.active_track = active_track;

@@ -187,14 +187,7 @@ bool EditorWindow::start_test_play() {
     return false;
   }
   RoundOptions o;
-  o.food_count = options.food_count;
-  o.max_speed_mps = options.max_speed_mps;
-  o.assisted_gameplay_enabled = options.assisted_gameplay_enabled;
-  o.power_fruits_enabled = options.power_fruits_enabled;
-  o.wide_fruit_enabled = options.wide_fruit_enabled;
-  o.rotten_fruits_enabled = options.rotten_fruits_enabled;
-  o.mouse_hunt_enabled = options.mouse_hunt_enabled;
-  o.levels_enabled = options.levels_enabled;
+  options.copy_into(o);
   play_.start(TestPlay::track_from(editor_.draft(), selected_), o, platform.random_seed(), now());
   focus_before_play_ = ui_->focused();
   edit_panel_->set_visible(false);

@@ -6,12 +6,12 @@
 #include <cstring>
 
 std::vector<std::int16_t> load_effect(const char* path, int rate, int channels) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &spec, &data, &bytes)) return {};
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &wav, &data, &bytes)) return {};
   std::vector<std::int16_t> samples;
-  if (spec.format == AUDIO_S16SYS && spec.freq == rate && spec.channels == 1) {
+  if (wav.format == AUDIO_S16SYS && wav.freq == rate && wav.channels == 1) {
     // The effects as they are made, 16-bit mono at the device's rate: each sample sent to every
     // output channel as it is (SDL's converter goes through floats and scales them by 32767/32768).
     const auto* mono = reinterpret_cast<const std::int16_t*>(data);
@@ -25,7 +25,7 @@ std::vector<std::int16_t> load_effect(const char* path, int rate, int channels) 
   // SDL_AudioCVT converts the whole at once; SDL's audio stream, flushed, gives back only part
   // of a resampled sound.
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
                         static_cast<Uint8>(channels), rate) >= 0 &&
       bytes > 0 && bytes <= static_cast<Uint32>(SDL_MAX_SINT32 / std::max(cvt.len_mult, 1))) {
     std::vector<Uint8> work(static_cast<std::size_t>(bytes) *

@@ -105,3 +105,14 @@ void OptionsStore::_save_options() {
         DataFileWrite{content, disk && !read_options_file(*disk).has_value()});
   });
 }
+
+void OptionsStore::copy_into(RoundOptions& o) const {
+  o.food_count = food_count;
+  o.max_speed_mps = max_speed_mps;
+  o.assisted_gameplay_enabled = assisted_gameplay_enabled;
+  o.power_fruits_enabled = power_fruits_enabled;
+  o.wide_fruit_enabled = wide_fruit_enabled;
+  o.rotten_fruits_enabled = rotten_fruits_enabled;
+  o.mouse_hunt_enabled = mouse_hunt_enabled;
+  o.levels_enabled = levels_enabled;
+}

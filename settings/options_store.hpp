@@ -7,6 +7,7 @@
 
 #include "core/platform.hpp"
 #include "game/constants.hpp"
+#include "game/round.hpp"
 #include "i18n/i18n.hpp"
 
 class OptionsStore {
@@ -18,6 +19,8 @@ class OptionsStore {
   void _load_options();
   // Writes every option over options.json; a file that could not be read is kept aside first.
   void _save_options();
+  // Puts the options a round plays by into `o`, leaving its other fields as they are.
+  void copy_into(RoundOptions& o) const;
 
   int food_count = DEFAULT_FOOD_COUNT;
   double max_speed_mps = DEFAULT_MAX_SPEED_MPS;
