@@ -183,7 +183,7 @@ SdlText::SdlText(SDL_Renderer* renderer, std::string latin_font)
   // TTF_Init counts its calls; each text system pairs its own with a TTF_Quit.
   ttf_ready_ = TTF_Init() == 0;
   textures_.reserve(MAX_TEXTURES);
-  widths_.reserve(MAX_WIDTHS);
+  measuring_.reserve(256);
 }
 
 SdlText::~SdlText() {
@@ -207,7 +207,6 @@ void SdlText::abandon_textures() {
 void SdlText::reload_fonts() {
   release_textures();
   widths_.clear();
-  widths_.reserve(MAX_WIDTHS);
   textures_.reserve(MAX_TEXTURES);
   for (TTF_Font*& font : fonts_) {
     if (font) TTF_CloseFont(font);
@@ -249,7 +248,6 @@ void SdlText::find_fonts() {
     add(japanese, {dir + file, 0});
   }
 #else
-  if (!latin_font_.empty()) add(candidates_[LATIN_SLOT], {latin_font_, 0});
   // A configuration of our own, dropped after the search: the shared one is never freed.
   FcConfig* config = FcInitLoadConfigAndFonts();
   FontFile f;
@@ -274,7 +272,16 @@ TTF_Font* SdlText::opened(int f, int open_size) {
   if (fonts_[f]) return fonts_[f];
   if (chosen_[f] == -2) return nullptr;  // no candidate of this slot opens
 
-  if (!fonts_searched_) find_fonts();
+  // The cut standard face is a file of the game's own; the system's faces are looked for only
+  // when a text needs one, so that a game whose texts the cut face covers never asks fontconfig
+  // (which reads its whole configuration and keeps some hundreds of KB of code in use).
+  if (f == LATIN_SLOT) {
+    if (candidates_[f].empty() && !latin_font_.empty() && is_file(latin_font_)) {
+      candidates_[f].push_back({latin_font_, 0});
+    }
+  } else if (!fonts_searched_) {
+    find_fonts();
+  }
   // The first candidate that opens is the slot's font from now on.
   TTF_Font* font = nullptr;
   for (std::size_t i = 0; i < candidates_[f].size() && !font; ++i) {
@@ -347,17 +354,16 @@ int SdlText::line_skip(FontFace face, int pixel_size) {
 
 int SdlText::width(std::string_view utf8, FontFace face, int pixel_size) {
   if (utf8.empty() || pixel_size < 1) return 0;
-  const Key key{face, pixel_size, utf8};
-  if (const auto* node = widths_.find(key)) return node->value;
+  if (const int cached = widths_.find(face, pixel_size, utf8); cached >= 0) return cached;
   TTF_Font* f = font(slot_for(utf8, face), pixel_size);
   if (!f) return 0;
   ++measured_count_;
-  auto& node = widths_.insert(face, pixel_size, utf8, 0);
+  // SDL_ttf takes a terminated text: the kept buffer is reused, growing only for a longer one.
+  measuring_.assign(utf8);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, node.text.c_str(), &w, &h) == 0 && w > 0) node.value = w;
-  const int result = node.value;
-  widths_.trim(1, MAX_WIDTHS, MAX_WIDTHS);
-  return result;
+  if (TTF_SizeUTF8(f, measuring_.c_str(), &w, &h) != 0 || w < 0) w = 0;
+  widths_.put(face, pixel_size, utf8, w);
+  return w;
 }
 
 void SdlText::draw(int x, int y, std::string_view utf8, FontFace face, int pixel_size, Uint8 r,

@@ -34,6 +34,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text_width_cache.hpp"
 #include "ui/canvas.hpp"
 
 class SdlText {
@@ -82,7 +83,10 @@ class SdlText {
 
   static constexpr std::size_t MAX_TEXTURES = 512;
   static constexpr std::size_t MAX_TEXTURE_BYTES = 64u << 20;
+  // The width cache keeps up to MAX_WIDTHS texts in two generations (TextWidthCache), each with
+  // room for WIDTH_TEXT_BYTES of text.
   static constexpr std::size_t MAX_WIDTHS = 4096;
+  static constexpr std::size_t WIDTH_TEXT_BYTES = 48u << 10;
   // Room for a text kept in each reserved cache entry (longer texts take their own).
   static constexpr std::size_t RESERVED_TEXT_BYTES = 48;
   // The size at which a font is opened to ask for its glyphs.
@@ -173,7 +177,8 @@ class SdlText {
   TTF_Font* fonts_[SLOTS] = {nullptr, nullptr, nullptr};  // per slot, once opened
   int font_sizes_[SLOTS] = {0, 0, 0};                     // the pixel size each is set to
   Lru<LineTexture> textures_;
-  Lru<int> widths_;
+  TextWidthCache widths_{MAX_WIDTHS / 2, WIDTH_TEXT_BYTES};
+  std::string measuring_;  // the text being measured, terminated for SDL_ttf
   std::uint64_t rendered_count_ = 0;
   std::uint64_t measured_count_ = 0;
 };

@@ -37,7 +37,8 @@ target_compile_definitions(vc_core PUBLIC VC_VERSION="${PROJECT_VERSION}"
   VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FMT_HEADER_ONLY=1)
 
 file(GLOB VC_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl_*.cpp)
-add_library(vc_sdl STATIC ${VC_SDL_SOURCES} platform/desktop_start_win.cpp platform/png_file.cpp)
+add_library(vc_sdl STATIC ${VC_SDL_SOURCES} platform/desktop_start_win.cpp platform/png_file.cpp
+  platform/text_width_cache.cpp)
 target_link_libraries(vc_sdl PUBLIC vc_core SDL2::SDL2-static SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static MPG123::libmpg123)
 

@@ -110,8 +110,8 @@ TEST_F(SurfaceCanvas, ATextDrawnAgainIsNotRenderedAgain) {
   EXPECT_EQ(canvas.text().measured_count(), 1u);
 }
 
-// Past its bound the width cache drops its oldest texts and reuses their entries: the newest
-// texts are still found, the dropped ones are measured again, with the same result.
+// Past their bounds the caches drop their oldest texts: the newest texts are still found, the
+// dropped ones are measured or rendered again, with the same result.
 TEST_F(SurfaceCanvas, TheCachesKeepTheirNewestTextsPastTheirBound) {
   SdlCanvas canvas(renderer_, 1.0);
   auto text = [](std::size_t i) { return "text number " + std::to_string(i) + " of the run"; };
