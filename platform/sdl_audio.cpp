@@ -63,8 +63,8 @@ int SdlAudio::load_sound(const std::string& asset) {
     if (!Mp3Stream::decodes_file(path.c_str())) return -1;
     sound.file = path;
   } else {
-    sound.samples = load_effect(path.c_str(), spec_.freq, spec_.channels);
-    if (sound.samples.empty()) return -1;
+    sound.effect = load_effect(path.c_str(), spec_.freq, spec_.channels);
+    if (sound.effect.samples.empty()) return -1;
   }
   // The effects' samples stay where they are as the list grows: a channel keeps pointing at them.
   sounds_.push_back(std::move(sound));
@@ -80,7 +80,8 @@ void SdlAudio::play(int channel, int sound, bool loop) {
     started = music_->start_file(channel, s.file.c_str(), loop);
   } else {
     SDL_LockAudioDevice(device_);
-    effects_->play(channel, s.samples.data(), s.samples.size(), loop);
+    effects_->play(channel, s.effect.samples.data(), s.effect.samples.size(), loop,
+                   s.effect.spread);
     SDL_UnlockAudioDevice(device_);
     started = true;
   }

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "core/audio_backend.hpp"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl_effect_file.hpp"
+#endif
 
 struct Mix_Chunk;
 class EffectChannels;
@@ -53,9 +56,9 @@ class SdlAudio : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
 #else
-  // An effect's samples in the device's format, or a streamed track's file.
+  // An effect's samples, or a streamed track's file.
   struct Sound {
-    std::vector<std::int16_t> samples;
+    EffectSamples effect;
     std::string file;
   };
   static void SDLCALL mix(void* self, Uint8* stream, int len);

@@ -5,6 +5,7 @@
 
 #include "core/platform.hpp"
 #include "platform/png_file.hpp"
+#include "platform/sdl_image_scaling.hpp"
 
 namespace {
 Uint8 channel(float v) {
@@ -127,18 +128,11 @@ SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
   if (const auto it = images_.find(asset); it != images_.end()) return it->second;
   ++image_loads_;
   Image img;
-  const std::string path = assets_ ? assets_(asset) : asset;
-  if (SDL_Surface* s = path.empty() ? nullptr : load_png_file(path.c_str())) {
+  img.path = assets_ ? assets_(asset) : asset;
+  if (SDL_Surface* s = img.path.empty() ? nullptr : load_png_file(img.path.c_str())) {
     img.present = true;
     img.w = s->w;
     img.h = s->h;
-    if (renderer_) {
-      img.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
-      if (img.texture) {
-        SDL_SetTextureBlendMode(img.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(img.texture.get(), SDL_ScaleModeLinear);
-      }
-    }
     SDL_FreeSurface(s);
   }
   return images_.emplace(asset, std::move(img)).first->second;
@@ -157,19 +151,24 @@ void SdlCanvas::draw_image(const std::string& asset, double x, double y, double 
   if (!renderer_ || clip_empty_ || opacity <= 0.0f) return;
   const int x0 = px(x), y0 = px(y), x1 = px(x + w), y1 = px(y + h);
   if (x1 <= x0 || y1 <= y0) return;
-  SDL_Texture* t = scaled(image(asset), x1 - x0, y1 - y0);
+  SDL_Texture* t = drawn(image(asset), x1 - x0, y1 - y0);
   if (!t) return;
   SDL_SetTextureAlphaMod(t, channel(opacity));
   const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
-SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
-  SDL_Texture* original = img.texture.get();
-  if (!original || (w == img.w && h == img.h)) return original;
+SDL_Texture* SdlCanvas::drawn(Image& img, int w, int h) {
+  if (!img.present) return nullptr;
   for (Image::Scaled& copy : img.scaled) {
     if (copy.texture && copy.w == w && copy.h == h) return copy.texture.get();
   }
+  if (w <= img.w && h <= img.h && (w < img.w || h < img.h) && !img.averaging_failed) {
+    if (SDL_Texture* t = averaged_copy(img, w, h)) return t;
+    img.averaging_failed = true;
+  }
+  SDL_Texture* original = whole(img);
+  if (!original || (w == img.w && h == img.h)) return original;
   // A graphics card scales as it draws, with nothing to allocate, and may lose what was drawn
   // into textures when its device is reset: only the software renderer is given copies.
   SDL_RendererInfo info;
@@ -177,15 +176,48 @@ SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
       !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
     return original;
   }
+  SDL_Texture* copy = rendered_copy(img, w, h);
+  return copy ? copy : original;
+}
+
+SDL_Texture* SdlCanvas::whole(Image& img) {
+  if (img.texture || img.whole_tried) return img.texture.get();
+  img.whole_tried = true;
+  if (SDL_Surface* s = load_png_file(img.path.c_str())) {
+    img.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
+    if (img.texture) {
+      SDL_SetTextureBlendMode(img.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(img.texture.get(), SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(s);
+  }
+  return img.texture.get();
+}
+
+SDL_Texture* SdlCanvas::averaged_copy(Image& img, int w, int h) {
+  SDL_Surface* s = load_png_file(img.path.c_str());
+  if (!s) return nullptr;
+  SDL_Surface* small = average_down(s, w, h);
+  SDL_FreeSurface(s);
+  if (!small) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, small);
+  SDL_FreeSurface(small);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return keep_copy(img, t, w, h);
+}
+
+SDL_Texture* SdlCanvas::rendered_copy(Image& img, int w, int h) {
+  SDL_Texture* original = img.texture.get();
   std::unique_ptr<SDL_Texture, TextureDeleter> copy(
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-  if (!copy) return original;
+  if (!copy) return nullptr;
   // Copied as it is, transparency included, by the renderer's own scaling: the same pixels it
   // would draw into the frame. The frame's clip and viewport come back with its target.
   SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
-  if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return original;
+  if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return nullptr;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
@@ -195,9 +227,13 @@ SDL_Texture* SdlCanvas::scaled(Image& img, int w, int h) {
   SDL_SetRenderTarget(renderer_, frame);
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
   SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  return keep_copy(img, copy.release(), w, h);
+}
+
+SDL_Texture* SdlCanvas::keep_copy(Image& img, SDL_Texture* copy, int w, int h) {
   std::swap(img.scaled[0], img.scaled[1]);
-  img.scaled[0] = Image::Scaled{std::move(copy), w, h};
-  return img.scaled[0].texture.get();
+  img.scaled[0] = Image::Scaled{std::unique_ptr<SDL_Texture, TextureDeleter>(copy), w, h};
+  return copy;
 }
 
 // --- clipping ---------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 //
 // Text is rendered at the output pixel size (font pixel size = round(font size x scale)), so it
 // stays crisp on scaled and high-DPI windows; measurements are converted back to layout pixels.
-// Images are loaded once per asset (an asset that fails to load is remembered as absent) and
-// scaled into the rectangle they are drawn in. The scaled picture is kept, for the size the image
-// was drawn at (the two latest sizes) when the renderer is the software one, which would
-// otherwise make and free a picture of that size for every drawing. Clip rectangles nest by
-// intersection.
+// Images are looked at once per asset (an asset that fails to load is remembered as absent) and
+// scaled into the rectangle they are drawn in. An image drawn smaller than its own size is drawn
+// from a copy averaged down to that size (sdl_image_scaling.hpp), made from its file when the size
+// is first drawn; one drawn at its size or larger comes from a texture of the whole image, which
+// the software renderer is given scaled copies of too (it would otherwise make and free a picture
+// of that size for every drawing). The copies of the two latest sizes are kept. Clip rectangles
+// nest by intersection.
 //
 // The canvas owns its textures: destroy it (or call release_textures) before its renderer. After
 // SDL_Quit the textures are gone with the renderer and the canvas leaves them alone.
@@ -77,9 +79,11 @@ class SdlCanvas : public Canvas, public TextMetrics {
     void operator()(SDL_Texture* t) const;
   };
   struct Image {
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // null when absent or not drawable
+    std::string path;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the whole image, once drawn so
     int w = 0, h = 0;
     bool present = false;
+    bool whole_tried = false, averaging_failed = false;
     struct Scaled {
       std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the image at w x h
       int w = 0, h = 0;
@@ -90,9 +94,16 @@ class SdlCanvas : public Canvas, public TextMetrics {
   void set_color(Color c);
   int px(double v) const;
   Image& image(const std::string& asset);
-  // The image as drawn at w x h output pixels: its kept scaled copy, made when the size changed;
-  // the image itself when it needs no scaling or the renderer scales it as it draws.
-  SDL_Texture* scaled(Image& img, int w, int h);
+  // The texture an image drawn at w x h output pixels is drawn from: a kept copy of that size,
+  // else one made now, else the whole image, which the renderer scales as it draws.
+  SDL_Texture* drawn(Image& img, int w, int h);
+  // The whole image's texture, made from its file the first time (null when that fails).
+  SDL_Texture* whole(Image& img);
+  // A copy averaged down to w x h from the file, or made by the software renderer's own scaling
+  // from the whole image; kept as the latest copy. Null when none can be made.
+  SDL_Texture* averaged_copy(Image& img, int w, int h);
+  SDL_Texture* rendered_copy(Image& img, int w, int h);
+  SDL_Texture* keep_copy(Image& img, SDL_Texture* copy, int w, int h);
 
   SDL_Renderer* renderer_;
   double scale_;

@@ -6,10 +6,12 @@
 EffectChannels::EffectChannels(int numbered_channels)
     : channels_(static_cast<std::size_t>(std::max(numbered_channels, 0))) {}
 
-void EffectChannels::play(int channel, const std::int16_t* samples, std::size_t count, bool loop) {
+void EffectChannels::play(int channel, const std::int16_t* samples, std::size_t count, bool loop,
+                          int spread) {
   if (!valid(channel)) return;
   Channel& c = channels_[static_cast<std::size_t>(channel)];
-  c.samples = count > 0 ? samples : nullptr;
+  c.samples = count > 0 && spread >= 1 ? samples : nullptr;
+  c.spread = static_cast<std::size_t>(std::max(spread, 1));
   c.count = count;
   c.at = 0;
   c.loop = loop;
@@ -39,10 +41,20 @@ void EffectChannels::mix(std::int16_t* out, std::size_t count) {
   if (sum_.size() < count) sum_.resize(count);
   std::copy(out, out + count, sum_.begin());
   for (Channel& c : channels_) {
+    const std::size_t spread = c.spread;
     for (std::size_t at = 0; c.samples && at < count;) {
-      const std::size_t n = std::min(count - at, c.count - c.at);
-      for (std::size_t i = 0; i < n; ++i) sum_[at + i] += std::lrint(c.samples[c.at + i] * c.gain);
-      at += n;
+      const std::size_t n = std::min((count - at) / spread, c.count - c.at);
+      if (n == 0) break;  // less than a frame left: the device asks for whole frames
+      if (spread == 1) {
+        for (std::size_t i = 0; i < n; ++i)
+          sum_[at + i] += std::lrint(c.samples[c.at + i] * c.gain);
+      } else {
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::int32_t v = std::lrint(c.samples[c.at + i] * c.gain);
+          for (std::size_t k = 0; k < spread; ++k) sum_[at + i * spread + k] += v;
+        }
+      }
+      at += n * spread;
       c.at += n;
       if (c.at < c.count) continue;
       c.at = 0;

@@ -5,22 +5,22 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<std::int16_t> load_effect(const char* path, int rate, int channels) {
+EffectSamples load_effect(const char* path, int rate, int channels) {
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &wav, &data, &bytes)) return {};
-  std::vector<std::int16_t> samples;
-  if (wav.format == AUDIO_S16SYS && wav.freq == rate && wav.channels == 1) {
-    // The effects as they are made, 16-bit mono at the device's rate: each sample sent to every
-    // output channel as it is (SDL's converter goes through floats and scales them by 32767/32768).
+  EffectSamples effect;
+  std::vector<std::int16_t>& samples = effect.samples;
+  if (wav.format == AUDIO_S16SYS && wav.freq == rate && wav.channels == 1 && channels >= 1) {
+    // The effects as they are made, 16-bit mono at the device's rate: kept as they are, each
+    // sample sent to every output channel when mixed (SDL's converter goes through floats and
+    // scales them by 32767/32768).
     const auto* mono = reinterpret_cast<const std::int16_t*>(data);
-    const std::size_t frames = bytes / sizeof(std::int16_t);
-    samples.reserve(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < frames; ++i)
-      samples.insert(samples.end(), static_cast<std::size_t>(channels), mono[i]);
+    samples.assign(mono, mono + bytes / sizeof(std::int16_t));
+    effect.spread = channels;
     SDL_FreeWAV(data);
-    return samples;
+    return effect;
   }
   // SDL_AudioCVT converts the whole at once; SDL's audio stream, flushed, gives back only part
   // of a resampled sound.
@@ -40,5 +40,5 @@ std::vector<std::int16_t> load_effect(const char* path, int rate, int channels) 
     }
   }
   SDL_FreeWAV(data);
-  return samples;
+  return effect;
 }

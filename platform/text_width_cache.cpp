@@ -25,9 +25,8 @@ TextWidthCache::TextWidthCache(std::size_t entries, std::size_t text_bytes)
 
 std::uint64_t TextWidthCache::hash_of(FontFace face, int size, std::string_view text) {
   const std::uint64_t h = std::hash<std::string_view>{}(text);
-  const std::uint64_t extra =
-      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 1) |
-      (face == FontFace::JAPANESE ? 1u : 0u);
+  const std::uint64_t extra = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 1) |
+                              (face == FontFace::JAPANESE ? 1u : 0u);
   return h ^ (extra * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
 }
 

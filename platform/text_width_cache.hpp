@@ -38,9 +38,9 @@ class TextWidthCache {
   };
   struct Generation {
     std::size_t max_entries = 0, max_text_bytes = 0;
-    std::vector<Entry> entries;         // reserved to capacity, never beyond
-    std::vector<std::uint16_t> slots;   // open addressing into `entries`; EMPTY when free
-    std::string texts;                  // reserved to capacity, never beyond
+    std::vector<Entry> entries;        // reserved to capacity, never beyond
+    std::vector<std::uint16_t> slots;  // open addressing into `entries`; EMPTY when free
+    std::string texts;                 // reserved to capacity, never beyond
     void clear();
     const Entry* find(std::uint64_t hash, FontFace face, int size, std::string_view text) const;
     // False when the generation has no room for it.

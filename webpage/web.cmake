@@ -49,6 +49,7 @@ set(VC_SITE "${CMAKE_BINARY_DIR}/site")
 add_library(vc_web_loop STATIC app/loop_step.cpp app/web_loop.cpp platform/web_platform.cpp
   platform/web_audio.cpp platform/sdl_canvas.cpp platform/sdl_text.cpp platform/sdl_input.cpp
   platform/sdl_gamepad.cpp platform/web_mixer_audio.cpp platform/png_file.cpp
+  platform/sdl_image_scaling.cpp
   platform/text_width_cache.cpp)
 target_link_libraries(vc_web_loop PUBLIC vc_core SDL2::SDL2-static
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)

@@ -59,4 +59,27 @@ TEST(EffectChannelsTest, AnEffectLongerThanOneCallbackGoesOnInTheNext) {
   EXPECT_EQ(again, (std::vector<std::int16_t>{1, 2}));
 }
 
+// A mono effect goes to every channel of a frame, a stereo one (already in the device's frames)
+// as it is, side by side at their gains and looping over the callback's end.
+TEST(EffectChannelsTest, AMonoEffectGoesToEveryChannelOfItsFrame) {
+  const std::vector<std::int16_t> mono = {1000, -2000, 3000};
+  const std::vector<std::int16_t> stereo = {10, -10};
+  EffectChannels effects(2);
+  effects.set_gain(0, 0.5);
+  effects.play(0, mono.data(), mono.size(), true, 2);
+  effects.play(1, stereo.data(), stereo.size(), false, 1);
+  std::vector<std::int16_t> out = {1, 2, 3, 4, 5, 6, 7, 8};
+  effects.mix(out.data(), out.size());
+  EXPECT_EQ(out, (std::vector<std::int16_t>{511, 492, -997, -996, 1505, 1506, 507, 508}));
+  // Three channels a frame: the loop goes on where it was, frame by frame.
+  EffectChannels surround(1);
+  surround.play(0, mono.data(), mono.size(), false, 3);
+  std::vector<std::int16_t> first(6, 0), second(6, 0);
+  surround.mix(first.data(), first.size());
+  surround.mix(second.data(), second.size());
+  EXPECT_EQ(first, (std::vector<std::int16_t>{1000, 1000, 1000, -2000, -2000, -2000}));
+  EXPECT_EQ(second, (std::vector<std::int16_t>{3000, 3000, 3000, 0, 0, 0}));
+  EXPECT_FALSE(surround.playing(0));
+}
+
 }  // namespace effect_channels_test

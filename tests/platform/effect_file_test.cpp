@@ -1,6 +1,6 @@
-// An effect's WAV file in the device's format: the game's own kind (16-bit mono at the device's
-// rate) sample for sample on every output channel, another rate through SDL's converter, and
-// what is not a WAV not at all.
+// An effect's WAV file for the device: the game's own kind (16-bit mono at the device's rate)
+// kept sample for sample, spread to every output channel, another rate through SDL's converter
+// into the device's frames, and what is not a WAV not at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,14 +42,15 @@ std::string write_wav(const std::string& path, int rate, int channels,
   return path;
 }
 
-TEST(EffectFileTest, TheGamesOwnKindGoesToEveryChannelSampleForSample) {
+TEST(EffectFileTest, TheGamesOwnKindIsKeptSampleForSampleForEveryChannel) {
   vc_test::TempDir dir;
   const std::string mono =
       write_wav(dir.path() + "/mono.wav", 44100, 1, {100, -200, 32767, -32768});
-  EXPECT_EQ(load_effect(mono.c_str(), 44100, 2),
-            (std::vector<std::int16_t>{100, 100, -200, -200, 32767, 32767, -32768, -32768}));
-  EXPECT_EQ(load_effect(mono.c_str(), 44100, 1),
-            (std::vector<std::int16_t>{100, -200, 32767, -32768}));
+  for (int channels : {1, 2, 6}) {
+    const EffectSamples e = load_effect(mono.c_str(), 44100, channels);
+    EXPECT_EQ(e.samples, (std::vector<std::int16_t>{100, -200, 32767, -32768}));
+    EXPECT_EQ(e.spread, channels);
+  }
 }
 
 TEST(EffectFileTest, AnotherRateIsConvertedToTheDevicesOwn) {
@@ -57,7 +58,9 @@ TEST(EffectFileTest, AnotherRateIsConvertedToTheDevicesOwn) {
   std::vector<std::int16_t> level;  // 1000 stereo frames of one level on each channel
   for (int i = 0; i < 1000; ++i) level.insert(level.end(), {8000, -4000});
   const std::string file = write_wav(dir.path() + "/half.wav", 22050, 2, level);
-  const std::vector<std::int16_t> got = load_effect(file.c_str(), 44100, 2);
+  const EffectSamples e = load_effect(file.c_str(), 44100, 2);
+  EXPECT_EQ(e.spread, 1);
+  const std::vector<std::int16_t>& got = e.samples;
   ASSERT_EQ(got.size() % 2, 0u);
   EXPECT_EQ(got.size() / 2, 2000u);
   // Away from the edges the level is kept, to within the resampler's filter (0.5 %).
@@ -71,8 +74,8 @@ TEST(EffectFileTest, WhatIsNotAWavGivesNothing) {
   vc_test::TempDir dir;
   const std::string junk = dir.path() + "/junk.wav";
   std::ofstream(junk, std::ios::binary) << std::string("RIFF....WAVEjunk") + std::string(64, 'x');
-  EXPECT_TRUE(load_effect(junk.c_str(), 44100, 2).empty());
-  EXPECT_TRUE(load_effect((dir.path() + "/absent.wav").c_str(), 44100, 2).empty());
+  EXPECT_TRUE(load_effect(junk.c_str(), 44100, 2).samples.empty());
+  EXPECT_TRUE(load_effect((dir.path() + "/absent.wav").c_str(), 44100, 2).samples.empty());
 }
 
 }  // namespace effect_file_test

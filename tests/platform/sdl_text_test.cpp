@@ -11,6 +11,7 @@
 
 #include "platform/headless_metrics.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "tests/game/game_fixture.hpp"
 
 namespace {
 
@@ -175,7 +176,9 @@ TEST_F(SurfaceCanvas, AnAbsentImageDrawsNothingAndIsNotLookedForAgain) {
   EXPECT_EQ(outside, 0);
 }
 
-TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
+// Drawn larger than its own size, an image is scaled by the renderer (on the software one, into a
+// kept copy: the same pixels).
+TEST_F(SurfaceCanvas, AnImageDrawnLargerDrawsAsTheRendererScalingItEveryTimeWould) {
   const std::string path = std::string(VC_SOURCE_DIR) + "/assets/icons/icon_snake.png";
   // The reference: the image scaled by the renderer straight into the frame, at half opacity.
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -184,6 +187,7 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
   ASSERT_NE(direct, nullptr);
   SDL_Surface* png = IMG_Load(path.c_str());
   ASSERT_NE(png, nullptr);
+  ASSERT_LT(png->w, 150);
   SDL_Texture* t = SDL_CreateTextureFromSurface(direct, png);
   SDL_FreeSurface(png);
   ASSERT_NE(t, nullptr);
@@ -192,7 +196,7 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
   SDL_SetTextureAlphaMod(t, 128);
   SDL_SetRenderDrawColor(direct, 20, 40, 60, 255);
   SDL_RenderClear(direct);
-  for (const SDL_Rect& r : {SDL_Rect{10, 20, 90, 70}, SDL_Rect{200, 30, 150, 150}}) {
+  for (const SDL_Rect& r : {SDL_Rect{10, 20, 180, 150}, SDL_Rect{200, 30, 150, 150}}) {
     SDL_RenderCopy(direct, t, nullptr, &r);
   }
   SDL_RenderPresent(direct);
@@ -202,7 +206,7 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
   // Twice over: the second painting comes from the kept scaled copies.
   for (int round = 0; round < 2; ++round) {
     canvas.clear(Color{20 / 255.0, 40 / 255.0, 60 / 255.0});
-    canvas.draw_image("assets/icons/icon_snake.png", 10, 20, 90, 70, 128 / 255.0f);
+    canvas.draw_image("assets/icons/icon_snake.png", 10, 20, 180, 150, 128 / 255.0f);
     canvas.draw_image("assets/icons/icon_snake.png", 200, 30, 150, 150, 128 / 255.0f);
     SDL_RenderPresent(renderer_);
     int worst = 0;
@@ -223,6 +227,40 @@ TEST_F(SurfaceCanvas, AScaledImageDrawsAsTheRendererScalingItEveryTimeWould) {
   SDL_DestroyTexture(t);
   SDL_DestroyRenderer(direct);
   SDL_FreeSurface(frame);
+}
+
+// Drawn smaller, an image is averaged down from its file: a lone white pixel in a black 4 x 4
+// block gives a sixteenth of white, where sampling the nearest pixels would give a quarter or
+// nothing; transparent pixels lower the opacity, not the colour.
+TEST_F(SurfaceCanvas, AnImageDrawnSmallerIsAveragedDownFromItsFile) {
+  vc_test::TempDir dir;
+  SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(pattern, nullptr);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      Uint32 c = SDL_MapRGBA(pattern->format, 0, 0, 0, 255);
+      if (x == 1 && y == 1) c = SDL_MapRGBA(pattern->format, 255, 255, 255, 255);
+      if (x >= 4) c = (x + y) % 2 ? SDL_MapRGBA(pattern->format, 255, 0, 0, 255) : 0;
+      static_cast<Uint32*>(pattern->pixels)[y * pattern->pitch / 4 + x] = c;
+    }
+  }
+  const std::string file = dir.path() + "/pattern.png";
+  ASSERT_EQ(IMG_SavePNG(pattern, file.c_str()), 0);
+  SDL_FreeSurface(pattern);
+
+  SdlCanvas canvas(renderer_, 1.0, [&file](const std::string&) { return file; });
+  for (int round = 0; round < 2; ++round) {  // the second from the kept copy
+    canvas.clear(BLACK);
+    canvas.draw_image("pattern", 10, 10, 2, 1, 1.0f);
+    SDL_RenderPresent(renderer_);
+    const SDL_Color left = pixel(10, 10), right = pixel(11, 10);
+    EXPECT_EQ(left.r, 16);
+    EXPECT_EQ(left.g, 16);
+    EXPECT_EQ(left.b, 16);
+    EXPECT_NEAR(right.r, 128, 1);  // red at half opacity over black
+    EXPECT_EQ(right.g, 0);
+  }
+  EXPECT_EQ(canvas.image_loads(), 1u);
 }
 
 TEST_F(SurfaceCanvas, ClipsNestByIntersection) {

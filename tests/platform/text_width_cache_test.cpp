@@ -5,7 +5,9 @@
 #include <string>
 
 namespace {
-std::string text(int i) { return "line " + std::to_string(i); }
+std::string text(int i) {
+  return "line " + std::to_string(i);
+}
 }  // namespace
 
 // Face, size and the whole text tell entries apart, however their slots meet.
