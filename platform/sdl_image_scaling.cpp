@@ -37,13 +37,15 @@ SDL_Surface* average_down(SDL_Surface* src, int w, int h) {
   if (!rgba) return nullptr;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (out && SDL_LockSurface(rgba) == 0) {
-    const std::size_t sw = static_cast<std::size_t>(rgba->w), sh = static_cast<std::size_t>(rgba->h);
+    const std::size_t sw = static_cast<std::size_t>(rgba->w),
+                      sh = static_cast<std::size_t>(rgba->h);
     const std::size_t dw = static_cast<std::size_t>(w), dh = static_cast<std::size_t>(h);
     // The source with its colours multiplied by their opacity, then averaged along each row,
     // then down each column of that.
     std::vector<float> source(sw * sh * 4), rows(dw * sh * 4), both(dw * dh * 4);
     for (std::size_t y = 0; y < sh; ++y) {
-      const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * static_cast<std::size_t>(rgba->pitch);
+      const Uint8* p =
+          static_cast<const Uint8*>(rgba->pixels) + y * static_cast<std::size_t>(rgba->pitch);
       for (std::size_t x = 0; x < sw; ++x, p += 4) {
         float* s = &source[(y * sw + x) * 4];
         const float a = p[3] / 255.0f;

@@ -1,6 +1,7 @@
 #include "platform/text_width_cache.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -43,7 +44,7 @@ const TextWidthCache::Entry* TextWidthCache::Generation::find(std::uint64_t hash
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     if (slots[i] == EMPTY) return nullptr;
     const Entry& e = entries[slots[i]];
-    if (e.hash == hash && e.size == size && e.face == face &&
+    if (e.hash == hash && e.size == size && e.face == static_cast<std::uint8_t>(face) &&
         std::string_view(texts).substr(e.offset, e.length) == text) {
       return &e;
     }
@@ -60,7 +61,8 @@ bool TextWidthCache::Generation::insert(std::uint64_t hash, FontFace face, int s
   while (slots[i] != EMPTY) i = (i + 1) & mask;
   slots[i] = static_cast<std::uint16_t>(entries.size());
   entries.push_back(Entry{hash, static_cast<std::uint32_t>(texts.size()),
-                          static_cast<std::uint32_t>(text.size()), width, size, face});
+                          static_cast<std::uint32_t>(text.size()), width,
+                          static_cast<std::int16_t>(size), static_cast<std::uint8_t>(face)});
   texts.append(text);
   return true;
 }
@@ -76,7 +78,7 @@ int TextWidthCache::find(FontFace face, int size, std::string_view text) {
 }
 
 void TextWidthCache::put(FontFace face, int size, std::string_view text, int width) {
-  if (text.size() > max_text_bytes_) return;
+  if (text.size() > max_text_bytes_ || size < 0 || size > INT16_MAX) return;
   const std::uint64_t hash = hash_of(face, size, text);
   if (young_.insert(hash, face, size, text, width)) return;
   std::swap(young_, old_);

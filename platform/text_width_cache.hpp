@@ -1,6 +1,7 @@
 // The widths of measured lines by (face, pixel size, text), in a fixed amount of memory that is
 // set aside once: a lookup or an insertion never allocates, and an entry costs its text's bytes
-// and 26 more, where a node per text cost some 200.
+// and 24 more, where a node per text cost some 200. Sizes beyond
+// 16 bits are not kept.
 //
 // Two generations stand in for a least-recently-used order: new widths go into the young one;
 // when it is full, the old one is dropped and the young one takes its place; a width found in
@@ -33,8 +34,8 @@ class TextWidthCache {
     std::uint64_t hash;
     std::uint32_t offset, length;  // the text in the generation's `texts`
     std::int32_t width;
-    std::int32_t size;
-    FontFace face;
+    std::int16_t size;  // the text system's pixel sizes go up to 2048
+    std::uint8_t face;
   };
   struct Generation {
     std::size_t max_entries = 0, max_text_bytes = 0;

@@ -48,8 +48,11 @@ TEST(TextWidthCache, KeepsTheNewestAndTheRecentlyUsedPastItsRoom) {
   }
 }
 
-TEST(TextWidthCache, ATextLongerThanItsRoomIsNotKept) {
+TEST(TextWidthCache, ATextLongerThanItsRoomOrAnOutlandishSizeIsNotKept) {
   TextWidthCache cache(8, 16);
+  cache.put(FontFace::STANDARD, 40000, "big", 9);
+  EXPECT_EQ(cache.find(FontFace::STANDARD, 40000, "big"), -1);
+  EXPECT_EQ(cache.find(FontFace::STANDARD, 40000 - 65536, "big"), -1);
   cache.put(FontFace::STANDARD, 12, "short", 5);
   cache.put(FontFace::STANDARD, 12, std::string(17, 'x'), 170);
   EXPECT_EQ(cache.find(FontFace::STANDARD, 12, std::string(17, 'x')), -1);
