@@ -180,6 +180,10 @@ class Main : public LoopApp {
   void _set_door_msg_visible(bool on);
   void _set_effect_visible(bool on);
   std::string _level_text() const;
+  // The same into `out`, the patterns and the phase's name part looked up and formatted into the
+  // other two, all kept storage: a phase's text is made without allocating once they are long
+  // enough.
+  void _level_text_into(std::string& out, std::string& pattern, std::string& part) const;
   // Navigation.
   void _on_view_tracks_pressed();
   void _on_view_scores_pressed();
@@ -408,7 +412,7 @@ class Main : public LoopApp {
   };
   // The pattern and word of a HUD text (a countdown, the door's side, the level), looked up into
   // storage that is kept.
-  std::string hud_effect_pattern_, hud_effect_word_;
+  std::string hud_effect_pattern_, hud_effect_word_, hud_level_part_;
   // Shows the text for `key` in `label`, formatting it only when it is not among the recent ones;
   // with `show` false, only makes sure it is among them.
   template <class Format>

@@ -4,6 +4,7 @@
 
 #include "app/main.hpp"
 #include "audio/game_audio.hpp"
+#include "ui/board_drawing.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/ui_root.hpp"
 
@@ -52,7 +53,11 @@ Main::Main(Platform& p, I18n* given_i18n)
       reset_scores_arm_timer(timers, "reset_scores_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
                              [this] { _on_reset_scores_arm_timeout(); }),
       track_delete_arm_timer(timers, "track_delete_arm_timer", RESET_SCORES_CONFIRM_WINDOW, false,
-                             [this] { _on_track_delete_arm_timeout(); }) {}
+                             [this] { _on_track_delete_arm_timeout(); }) {
+  // The board's picture grows with the snake, and with a phase's obstacles: set aside for the
+  // largest at once (its pages are only touched as it fills), so that no frame allocates for it.
+  board_picture.reserve(BOARD_DRAWING_MAX_OPS);
+}
 
 Main::~Main() = default;
 

@@ -286,4 +286,56 @@ void BM_MouseHuntFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseHuntFrameAllocations)->Iterations(1);
 
+// 3000 frames of a track played by autoplay, after 600 frames of warm-up: six phases with long
+// names and small target scores, looping, so that the HUD's level text (the phase, its number and
+// its name) changes again and again. Frames in which the phase changed are counted apart.
+void BM_TrackPhaseFrameAllocations(benchmark::State& state) {
+  SoftwareTarget target;
+  if (!target.renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  BenchGame b(true, 5);
+  Main& g = b.game;
+  nlohmann::json phases = nlohmann::json::array();
+  for (int i = 0; i < 6; ++i) {
+    phases.push_back({{"name", "The long garden path number " + std::to_string(i + 1)},
+                      {"target_score", 2},
+                      {"snake_start", {9, 15}},
+                      {"snake_start_dir", "right"}});
+  }
+  g.active_track =
+      TrackRecord::from_json({{"id", "bench_phases"}, {"loop_enabled", true}, {"phases", phases}});
+  g.mutable_round()._set_track_progress(0, false);
+  g.auto_play = true;
+  g._set_screen(AppState::PLAYING);
+  g._start_new_game();
+  SdlCanvas canvas(target.renderer, 1.0, b.platform);
+  LoopFrame frame(b, canvas, target.renderer);
+  auto restart_when_over = [&] {
+    if (g.round().game_over) g._start_new_game();
+  };
+  for (int i = 0; i < 600; ++i) {
+    frame();
+    restart_when_over();
+  }
+  alloc_counter::note_loaded_objects();
+
+  FrameTally phase, other;
+  for (auto _ : state) {
+    for (int i = 0; i < 3000; ++i) {
+      const int phase_before = g.round().active_track_phase_index;
+      frame.counted([&](bool painted, std::uint64_t) -> FrameTally* {
+        if (g.round().active_track_phase_index != phase_before) return &phase;
+        return painted ? &other : nullptr;
+      });
+      restart_when_over();
+    }
+  }
+  phase.report(state, "phase");
+  other.report(state, "other");
+  state.SetLabel(allocating_objects());
+}
+BENCHMARK(BM_TrackPhaseFrameAllocations)->Iterations(1);
+
 }  // namespace

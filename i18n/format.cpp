@@ -81,9 +81,10 @@ bool scan_placeholders(std::string_view text, OnKind&& on_kind) {
 
 struct PushArg {
   fmt::dynamic_format_arg_store<fmt::printf_context>& store;
-  void operator()(const std::string& text) const {
+  void operator()(std::string_view text) const {
     store.push_back(fmt::string_view(text.data(), text.size()));
   }
+  void operator()(const std::string& text) const { (*this)(std::string_view(text)); }
   void operator()(std::int64_t number) const { store.push_back(static_cast<long long>(number)); }
   void operator()(double number) const { store.push_back(number); }
 };
@@ -91,7 +92,8 @@ struct PushArg {
 }  // namespace
 
 char FormatArg::kind() const {
-  if (std::holds_alternative<std::string>(value)) return 's';
+  if (std::holds_alternative<std::string>(value) || std::holds_alternative<std::string_view>(value))
+    return 's';
   if (std::holds_alternative<std::int64_t>(value)) return 'd';
   return 'f';
 }

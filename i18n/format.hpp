@@ -23,13 +23,15 @@
 #include <variant>
 #include <vector>
 
-// One argument of a message: a text, a whole number or a real.
+// One argument of a message: a text, a whole number or a real. A text given as a std::string_view
+// is viewed, not copied (it must outlive the argument, as it does in a tr_format call); one given
+// as a std::string or a C string is kept in the argument.
 class FormatArg {
  public:
-  using Value = std::variant<std::string, std::int64_t, double>;
+  using Value = std::variant<std::string, std::int64_t, double, std::string_view>;
 
   FormatArg(std::string text) : value(std::move(text)) {}
-  FormatArg(std::string_view text) : value(std::string(text)) {}
+  FormatArg(std::string_view text) : value(text) {}
   FormatArg(const char* text) : value(std::string(text ? text : "")) {}
   template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T number)

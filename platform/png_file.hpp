@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 // The image as 8-bit RGBA (SDL_PIXELFORMAT_RGBA32) on Linux, in SDL_image's format of the file
 // elsewhere; null when the file is absent or not an image. The caller frees it.
 SDL_Surface* load_png_file(const char* path);
+// The same from a file's bytes in memory.
+SDL_Surface* load_png_memory(const void* data, std::size_t size);

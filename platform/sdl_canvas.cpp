@@ -8,6 +8,19 @@
 #include "platform/sdl_image_scaling.hpp"
 
 namespace {
+// The whole file into `out`; left empty when it cannot be read or is over 16 MiB (no icon is).
+void read_image_file(const char* path, std::vector<unsigned char>& out) {
+  out.clear();
+  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  if (!rw) return;
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0 && size <= (Sint64{16} << 20)) {
+    out.resize(static_cast<std::size_t>(size));
+    if (SDL_RWread(rw, out.data(), 1, out.size()) != out.size()) out.clear();
+  }
+  SDL_RWclose(rw);
+}
+
 Uint8 channel(float v) {
   if (v <= 0.0f) return 0;
   if (v >= 1.0f) return 255;
@@ -129,13 +142,20 @@ SdlCanvas::Image& SdlCanvas::image(const std::string& asset) {
   ++image_loads_;
   Image img;
   img.path = assets_ ? assets_(asset) : asset;
-  if (SDL_Surface* s = img.path.empty() ? nullptr : load_png_file(img.path.c_str())) {
+  if (!img.path.empty()) read_image_file(img.path.c_str(), img.file);
+  if (SDL_Surface* s = decode(img)) {
     img.present = true;
     img.w = s->w;
     img.h = s->h;
     SDL_FreeSurface(s);
   }
+  if (!img.present) std::vector<unsigned char>().swap(img.file);
   return images_.emplace(asset, std::move(img)).first->second;
+}
+
+SDL_Surface* SdlCanvas::decode(const Image& img) {
+  if (!img.file.empty()) return load_png_memory(img.file.data(), img.file.size());
+  return img.path.empty() ? nullptr : load_png_file(img.path.c_str());
 }
 
 bool SdlCanvas::image_size(const std::string& asset, double& w, double& h) {
@@ -183,7 +203,7 @@ SDL_Texture* SdlCanvas::drawn(Image& img, int w, int h) {
 SDL_Texture* SdlCanvas::whole(Image& img) {
   if (img.texture || img.whole_tried) return img.texture.get();
   img.whole_tried = true;
-  if (SDL_Surface* s = load_png_file(img.path.c_str())) {
+  if (SDL_Surface* s = decode(img)) {
     img.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
     if (img.texture) {
       SDL_SetTextureBlendMode(img.texture.get(), SDL_BLENDMODE_BLEND);
@@ -191,14 +211,16 @@ SDL_Texture* SdlCanvas::whole(Image& img) {
     }
     SDL_FreeSurface(s);
   }
+  std::vector<unsigned char>().swap(img.file);
   return img.texture.get();
 }
 
 SDL_Texture* SdlCanvas::averaged_copy(Image& img, int w, int h) {
-  SDL_Surface* s = load_png_file(img.path.c_str());
+  SDL_Surface* s = decode(img);
   if (!s) return nullptr;
   SDL_Surface* small = average_down(s, w, h);
   SDL_FreeSurface(s);
+  std::vector<unsigned char>().swap(img.file);  // another size reads the file again
   if (!small) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, small);
   SDL_FreeSurface(small);

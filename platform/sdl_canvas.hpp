@@ -80,6 +80,9 @@ class SdlCanvas : public Canvas, public TextMetrics {
   };
   struct Image {
     std::string path;
+    // The file's bytes, read when the image is first looked at and let go once it has been
+    // drawn: the first drawing decodes them without reading the file in that frame.
+    std::vector<unsigned char> file;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // the whole image, once drawn so
     int w = 0, h = 0;
     bool present = false;
@@ -104,6 +107,8 @@ class SdlCanvas : public Canvas, public TextMetrics {
   SDL_Texture* averaged_copy(Image& img, int w, int h);
   SDL_Texture* rendered_copy(Image& img, int w, int h);
   SDL_Texture* keep_copy(Image& img, SDL_Texture* copy, int w, int h);
+  // The image's picture, from the bytes read ahead or else its file (null when neither decodes).
+  static SDL_Surface* decode(const Image& img);
 
   SDL_Renderer* renderer_;
   double scale_;

@@ -18,6 +18,10 @@ struct BoardScene {
 
 void draw_board(Canvas& canvas, const BoardScene& scene);
 
+// The most drawing operations a board takes: the background, the grid's lines, the door, one
+// square for whatever a cell holds and two more for a wide snake's sides.
+constexpr int BOARD_DRAWING_MAX_OPS = 1 + (GRID_W + 1) + (GRID_H + 1) + 1 + 4 * GRID_W * GRID_H;
+
 // The square painted for one cell of a board standing at (x, y).
 void draw_board_cell(Canvas& canvas, double x, double y, Cell c, Color color);
 

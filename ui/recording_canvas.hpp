@@ -38,6 +38,8 @@ class RecordingCanvas : public Canvas {
 
   // Keeps the capacity, so a steady redraw allocates nothing.
   void clear() { ops_.clear(); }
+  // Room for `n` operations ahead, so that a longer drawing later allocates nothing either.
+  void reserve(std::size_t n) { ops_.reserve(n); }
   const std::vector<Op>& ops() const { return ops_; }
 
   void replay(Canvas& target) const {

@@ -182,15 +182,32 @@ void Main::_set_effect_visible(bool on) {
 }
 
 std::string Main::_level_text() const {
-  if (!active_track) return tr_format(t("level_number"), round().current_level);
-  if (round().active_track_completed) return t("level_track_complete");
-  std::string suffix;
-  if (const TrackPhase* phase = round()._current_phase()) {
-    const std::string name = trim_text(phase->name);
-    if (!name.empty()) suffix = tr_format(t("level_phase_name_suffix"), name);
+  std::string out, pattern, part;
+  _level_text_into(out, pattern, part);
+  return out;
+}
+
+void Main::_level_text_into(std::string& out, std::string& pattern, std::string& part) const {
+  if (!active_track) {
+    i18n.t_into(pattern, "level_number");
+    tr_format_into(out, pattern, round().current_level);
+    return;
   }
-  return tr_format(t("level_phase"), round().active_track_phase_index + 1,
-                   static_cast<int>(active_track->phases.size()), suffix);
+  if (round().active_track_completed) {
+    i18n.t_into(out, "level_track_complete");
+    return;
+  }
+  part.clear();
+  if (const TrackPhase* phase = round()._current_phase()) {
+    const std::string_view name = trim_view(phase->name);
+    if (!name.empty()) {
+      i18n.t_into(pattern, "level_phase_name_suffix");
+      tr_format_into(part, pattern, name);
+    }
+  }
+  i18n.t_into(pattern, "level_phase");
+  tr_format_into(out, pattern, round().active_track_phase_index + 1,
+                 static_cast<int>(active_track->phases.size()), std::string_view(part));
 }
 
 template <class Format>
@@ -251,12 +268,7 @@ void Main::_update_score_label() {
     tr_format_into(out, hud_effect_pattern_, hud_effect_word_);
   };
   auto level_text = [&](std::string& out) {
-    if (active_track) {
-      out = _level_text();
-      return;
-    }
-    i18n.t_into(hud_effect_pattern_, "level_number");
-    tr_format_into(out, hud_effect_pattern_, round().current_level);
+    _level_text_into(out, hud_effect_pattern_, hud_level_part_);
   };
   if (!desktop) {
     level_row->set_visible(options.levels_enabled || active_track != nullptr);

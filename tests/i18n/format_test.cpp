@@ -158,4 +158,17 @@ TEST(Format, ShortTextsEitherMatchPrintfOrStayUnformatted) {
   EXPECT_GT(formatted, 500);
 }
 
+// A text given as a view is formatted from what it views, as a text argument, into storage that
+// is kept: the part of a longer string it views, not the rest.
+TEST(Format, AViewedTextIsATextArgument) {
+  const std::string name = "  Stone Maze and its long second phase  ";
+  const std::string_view part = std::string_view(name).substr(2, 10);
+  EXPECT_EQ(FormatArg(part).kind(), 's');
+  EXPECT_EQ(tr_format("[%s] %d", part, 3), "[Stone Maze] 3");
+  EXPECT_EQ(tr_format("%d", part), "%d");  // a text where a number goes: unformatted
+  std::string out;
+  tr_format_into(out, "Phase %d/%d%s", 2, 6, std::string_view(name));
+  EXPECT_EQ(out, "Phase 2/6" + name);
+}
+
 }  // namespace
