@@ -164,6 +164,28 @@ std::string allocating_objects() {
   return out;
 }
 
+// A game of the benchmark's own, drawn onto the software canvas as the window loop draws it. The
+// benchmark sets the game up, then warms it up.
+struct PlayedFrames {
+  explicit PlayedFrames(SDL_Renderer* r) : canvas(r, 1.0, b.platform), frame(b, canvas, r) {}
+  // Runs `n` frames, each followed by `between`, then notes the libraries loaded meanwhile.
+  template <class Between>
+  void warm_up(int n, Between&& between) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      between();
+    }
+    alloc_counter::note_loaded_objects();
+  }
+  BenchGame b{true, 5};
+  SdlCanvas canvas;
+  LoopFrame frame;
+};
+
+void restart_when_over(Main& g) {
+  if (g.round().game_over) g._start_new_game();
+}
+
 // 1000 steady frames of a running game whose wide effect counts down. Frames in which nothing
 // changed are counted apart from those in which the countdown moved on (whose new text is
 // rendered once).
@@ -203,20 +225,12 @@ void BM_MovingFrameAllocations(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  BenchGame b(true, 5);
-  Main& g = b.game;
-  b.every_option_on();
+  PlayedFrames played(target.renderer);
+  Main& g = played.b.game;
+  played.b.every_option_on();
   g._on_autoplay_menu_pressed();
-  SdlCanvas canvas(target.renderer, 1.0, b.platform);
-  LoopFrame frame(b, canvas, target.renderer);
-  auto restart_when_over = [&] {
-    if (g.round().game_over) g._start_new_game();
-  };
-  for (int i = 0; i < 1200; ++i) {
-    frame();
-    restart_when_over();
-  }
-  alloc_counter::note_loaded_objects();
+  played.warm_up(1200, [&] { restart_when_over(g); });
+  LoopFrame& frame = played.frame;
 
   FrameTally moved, text, other;
   for (auto _ : state) {
@@ -229,7 +243,7 @@ void BM_MovingFrameAllocations(benchmark::State& state) {
         if (painted && plain_move) return &moved;
         return painted ? &other : nullptr;
       });
-      restart_when_over();
+      restart_when_over(g);
     }
   }
   moved.report(state, "moved");
@@ -250,21 +264,17 @@ void BM_MouseHuntFrameAllocations(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  BenchGame b(true, 5);
-  Main& g = b.game;
-  b.every_option_on();
+  PlayedFrames played(target.renderer);
+  Main& g = played.b.game;
+  played.b.every_option_on();
   g._on_autoplay_menu_pressed();
-  SdlCanvas canvas(target.renderer, 1.0, b.platform);
-  LoopFrame frame(b, canvas, target.renderer);
   auto keep_a_mouse_running = [&] {
-    if (g.round().game_over) g._start_new_game();
+    restart_when_over(g);
     if (!g.round().mouse) g.run_rule(&Round::_spawn_mouse);
   };
-  for (int i = 0; i < 1200; ++i) {
-    keep_a_mouse_running();
-    frame();
-  }
-  alloc_counter::note_loaded_objects();
+  keep_a_mouse_running();
+  played.warm_up(1200, keep_a_mouse_running);
+  LoopFrame& frame = played.frame;
 
   FrameTally hunt, text;
   std::uint64_t steps = 0;
@@ -295,8 +305,8 @@ void BM_TrackPhaseFrameAllocations(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  BenchGame b(true, 5);
-  Main& g = b.game;
+  PlayedFrames played(target.renderer);
+  Main& g = played.b.game;
   nlohmann::json phases = nlohmann::json::array();
   for (int i = 0; i < 6; ++i) {
     phases.push_back({{"name", "The long garden path number " + std::to_string(i + 1)},
@@ -310,16 +320,8 @@ void BM_TrackPhaseFrameAllocations(benchmark::State& state) {
   g.auto_play = true;
   g._set_screen(AppState::PLAYING);
   g._start_new_game();
-  SdlCanvas canvas(target.renderer, 1.0, b.platform);
-  LoopFrame frame(b, canvas, target.renderer);
-  auto restart_when_over = [&] {
-    if (g.round().game_over) g._start_new_game();
-  };
-  for (int i = 0; i < 600; ++i) {
-    frame();
-    restart_when_over();
-  }
-  alloc_counter::note_loaded_objects();
+  played.warm_up(600, [&] { restart_when_over(g); });
+  LoopFrame& frame = played.frame;
 
   FrameTally phase, other;
   for (auto _ : state) {
@@ -329,7 +331,7 @@ void BM_TrackPhaseFrameAllocations(benchmark::State& state) {
         if (g.round().active_track_phase_index != phase_before) return &phase;
         return painted ? &other : nullptr;
       });
-      restart_when_over();
+      restart_when_over(g);
     }
   }
   phase.report(state, "phase");
