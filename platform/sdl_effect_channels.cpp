@@ -45,14 +45,9 @@ void EffectChannels::mix(std::int16_t* out, std::size_t count) {
     for (std::size_t at = 0; c.samples && at < count;) {
       const std::size_t n = std::min((count - at) / spread, c.count - c.at);
       if (n == 0) break;  // less than a frame left: the device asks for whole frames
-      if (spread == 1) {
-        for (std::size_t i = 0; i < n; ++i)
-          sum_[at + i] += std::lrint(c.samples[c.at + i] * c.gain);
-      } else {
-        for (std::size_t i = 0; i < n; ++i) {
-          const std::int32_t v = std::lrint(c.samples[c.at + i] * c.gain);
-          for (std::size_t k = 0; k < spread; ++k) sum_[at + i * spread + k] += v;
-        }
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = std::lrint(c.samples[c.at + i] * c.gain);
+        for (std::size_t k = 0; k < spread; ++k) sum_[at + i * spread + k] += v;
       }
       at += n * spread;
       c.at += n;
