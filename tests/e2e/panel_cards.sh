@@ -97,6 +97,14 @@ over = {w["id"]: w["rect"] for w in answers[3]["widgets"]}
 x, y, w, h = menu["menu_play"]
 sx, sy, sw, sh = over["final_score_label"]
 print(f"{int(x + w / 2)},{int(y + h / 2)}", f"{int(sx - 14)},{int(sy + sh / 2)}")')
+# The click goes once the window shows the menu (Play's middle no longer the window's background):
+# on a busy machine a click before the first painting can be lost.
+pixel() { convert "$E2E_TMP/window.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 2p | sed -E 's/.*\(([0-9.,]+)\).*/\1/'; }
+for i in $(seq 1 50); do
+  if import -window "$WID" "$E2E_TMP/window.png" 2>/dev/null &&
+    [ "$(pixel ${PLAY_CENTER/,/ })" != "$(pixel 2 2)" ]; then break; fi
+  sleep 0.2
+done
 xdotool mousemove --window "$WID" ${PLAY_CENTER/,/ } click 1
 xdotool mousemove 0 0
 # The snake runs into the wall by itself; the card then stands beside the score's label.
